@@ -1,19 +1,20 @@
 #pragma once
 
-// The records of the setup data. tools/hii writes them at build time and the IFR parser at run time; all of them
-// are placed on multiples of SETUP_RECORD_ALIGNMENT.
+// The records of the setup data. tools/hii writes them at build time and the IFR parser at run time.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "platform/pool.h"
 #include "platform/uefi/types.h"
 
 struct EFI_IFR_OP_HEADER;
+struct SETUP_CONTROL_RECORD;
 
-inline constexpr size_t SETUP_RECORD_ALIGNMENT = 8;
-
-// Every offset is counted from the first byte of the header.
+// Every offset is counted from the first byte of the header. The page, variable, special-GUID and formset-id tables
+// are a 32-bit count followed by that many 32-bit offsets: those of the pages from the header, the others from their
+// own table. The position of an offset is the index of its record.
 struct SETUP_DATA_HEADER {
     uint8_t Reserved0[20];
     EFI_GUID DynamicPagesGuid;
@@ -27,19 +28,6 @@ struct SETUP_DATA_HEADER {
     uint32_t FormsetIdTableOffset;
 };
 static_assert(sizeof(SETUP_DATA_HEADER) == 68);
-
-// A count followed by that many offsets. The position of an offset is the index of its record.
-struct SETUP_OFFSET_TABLE {
-    uint32_t Count;
-
-    std::span<uint32_t> Offsets() { return {&Count + 1, Count}; }
-    std::span<const uint32_t> Offsets() const { return {&Count + 1, Count}; }
-
-    // For the tables whose offsets are counted from the table itself: all but the page table.
-    template <typename Record> Record* RecordAt(size_t index) {
-        return reinterpret_cast<Record*>(reinterpret_cast<uint8_t*>(this) + Offsets()[index]);
-    }
-};
 
 struct SETUP_SCREEN_STRINGS {
     uint8_t Reserved[8];
@@ -56,8 +44,8 @@ inline constexpr uint32_t PAGE_FLAG_STANDARD_MAP = 0x40;
 inline constexpr uint16_t NO_PAGE = 0xFFFF;
 inline constexpr uintptr_t PAGE_HANDLE_BEING_REMOVED = 0xFFFF;
 
-// One form. The offsets of its controls in the control area follow the record.
-struct SETUP_PAGE_RECORD {
+// In the image the head is followed by ImageControlCount offsets into the control area.
+struct SETUP_PAGE_HEAD {
     EFI_HII_HANDLE HiiHandle; // null: the formset is not present
     uint16_t FormsetIndex;
     uint16_t FormId;
@@ -67,18 +55,17 @@ struct SETUP_PAGE_RECORD {
     uint16_t ParentPageId; // 0: a top-level page
     uint32_t Flags;
     uint32_t Reserved1;
-    uint32_t ControlCount;
-
-    std::span<uint32_t> ControlOffsets() { return {reinterpret_cast<uint32_t*>(this + 1), ControlCount}; }
-    std::span<const uint32_t> ControlOffsets() const {
-        return {reinterpret_cast<const uint32_t*>(this + 1), ControlCount};
-    }
-    size_t RecordSize() const { return sizeof(*this) + ControlOffsets().size_bytes(); }
+    uint32_t ImageControlCount;
 
     bool IsBeingRemoved() const { return reinterpret_cast<uintptr_t>(HiiHandle) == PAGE_HANDLE_BEING_REMOVED; }
     void MarkBeingRemoved() { HiiHandle = reinterpret_cast<EFI_HII_HANDLE>(PAGE_HANDLE_BEING_REMOVED); }
 };
-static_assert(sizeof(SETUP_PAGE_RECORD) == 32);
+static_assert(sizeof(SETUP_PAGE_HEAD) == 32);
+
+// One form at run time. The forms engine owns the controls.
+struct SETUP_PAGE_RECORD : SETUP_PAGE_HEAD {
+    PoolArray<SETUP_CONTROL_RECORD*> Controls;
+};
 
 enum CONTROL_TYPE : uint16_t {
     CONTROL_TYPE_NONE = 0, // the record of a LOCKED or MODAL_TAG
