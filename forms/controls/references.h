@@ -1,0 +1,22 @@
+#pragma once
+
+// Where REF controls lead.
+
+#include <optional>
+
+#include "platform/pool.h"
+#include "platform/uefi/types.h"
+
+struct SETUP_CONTROL_RECORD;
+struct SETUP_PAGE_RECORD;
+
+// Sets the target of a REF that names a question, another formset or a device.
+void ResolveRefTarget(const SETUP_PAGE_RECORD& page, SETUP_CONTROL_RECORD& control);
+
+// The id of the first page in use that shows that form.
+std::optional<uint16_t> FindPageByFormset(const EFI_GUID& formsetGuid, uint16_t formId);
+
+// The device path of the package list's driver as text; null when it has none.
+PoolString GetHiiHandleDevicePathText(EFI_HII_HANDLE handle);
+// Whether the page is in use and belongs to the driver with that device path.
+bool IsPageOfDevice(const SETUP_PAGE_RECORD& page, const char16_t* devicePathText);

@@ -1,0 +1,52 @@
+#pragma once
+
+// The formsets of the HII database that setup works on, each with a private copy of its forms package.
+
+#include <optional>
+
+#include "forms/ifr/opcodes.h"
+
+struct FORMSET_ID_RECORD;
+
+// A copy of a forms package that starts with a FORM_SET, cut short at the first damaged opcode.
+class FormsPackage {
+public:
+    // `package` starts with the package header. Nothing for another kind of package or when memory runs out.
+    static std::optional<FormsPackage> FromBytes(std::span<const uint8_t> package);
+
+    Opcode FormSet() const { return m_opcodes.At(0); }
+    // The length that the package header gives.
+    uint32_t Length() const { return m_length; }
+    // The opcode at an offset from the package header; null when none starts there.
+    Opcode At(size_t offset) const;
+
+private:
+    OpcodeBuffer m_opcodes;
+    uint32_t m_length = 0;
+};
+
+struct FORMSET_ENTRY {
+    std::optional<FormsPackage> Package; // nothing while the formset is removed
+    EFI_HII_HANDLE HiiHandle = nullptr;
+    uint16_t Class = 0;
+    uint16_t Subclass = 0;
+    bool Parsed = false;
+    bool Counted = false; // is part of gDynamicPageCount
+
+    Opcode FormSet() const { return Package ? Package->FormSet() : nullptr; }
+};
+
+extern PoolArray<FORMSET_ENTRY> gFormsetEntries;
+
+// The first forms package of a package list.
+std::optional<FormsPackage> ExportFormsPackage(EFI_HII_HANDLE handle);
+void ReadFormsetClass(FORMSET_ENTRY& entry);
+
+// Empty on failure.
+PoolArray<EFI_HII_HANDLE> ListAllHiiHandles();
+// Fills gFormsetEntries from the whole database, or from the handles of the running SendForm.
+EFI_STATUS CollectFormsetHandles();
+
+// Null when there is no such formset or it has been removed. Valid until gFormsetEntries grows.
+FORMSET_ENTRY* FindFormsetByHandle(EFI_HII_HANDLE handle);
+FORMSET_ENTRY* FindFormsetEntry(const FORMSET_ID_RECORD& id, uint16_t formId);

@@ -1,0 +1,118 @@
+#pragma once
+
+// Safe walking and reading of IFR opcodes.
+//
+// Every run of opcodes that the engine keeps (see OpcodeBuffer) is well-formed and ends in a header of length 0, so a
+// bare opcode pointer is enough to walk on without leaving the buffer.
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "platform/pool.h"
+#include "platform/uefi/ifr.h"
+
+using Opcode = const EFI_IFR_OP_HEADER*;
+
+inline std::span<const uint8_t> OpcodeBytes(Opcode opcode)
+{
+    return {reinterpret_cast<const uint8_t*>(opcode), opcode->Length};
+}
+
+inline bool IsOpcode(Opcode opcode, EFI_IFR_OPCODE code)
+{
+    return opcode != nullptr && opcode->OpCode == code;
+}
+
+// The field at `offset`; whatever lies beyond the opcode's length reads as 0.
+template<typename Field>
+Field ReadOpcodeField(Opcode opcode, size_t offset)
+{
+    Field field{};
+    if (opcode != nullptr && offset < opcode->Length) {
+        std::memcpy(&field, OpcodeBytes(opcode).data() + offset, std::min(sizeof(Field), opcode->Length - offset));
+    }
+    return field;
+}
+
+// The opcode as one of the EFI_IFR_* records; whatever lies beyond its length reads as 0.
+template<typename Record>
+Record ReadOpcode(Opcode opcode)
+{
+    return ReadOpcodeField<Record>(opcode, 0);
+}
+
+// What follows the fixed part `Record` within the opcode: a name, a value or a list.
+template<typename Record>
+std::span<const uint8_t> OpcodeTail(Opcode opcode)
+{
+    return OpcodeBytes(opcode).subspan(std::min<size_t>(sizeof(Record), opcode->Length));
+}
+
+// The opcode that follows in the buffer, which is the first of the scope if there is one; null at the buffer's end.
+Opcode NextOpcode(Opcode opcode);
+// The END that closes the opcode's scope; the opcode itself without a scope; null when the scope is never closed.
+Opcode FindScopeEnd(Opcode opcode);
+// The opcode that follows this one and its whole scope; null at the buffer's end.
+Opcode SkipScope(Opcode opcode);
+
+// Every opcode inside a scope at any depth, without the closing END: `for (Opcode inner : ScopeOf(question))`.
+class ScopeOf {
+public:
+    class Iterator {
+    public:
+        explicit Iterator(Opcode opcode);
+        Opcode operator*() const { return m_opcode; }
+        Iterator& operator++();
+        bool operator!=(std::nullptr_t) const { return m_opcode != nullptr; }
+
+    private:
+        Opcode m_opcode;
+        size_t m_depth = 0;
+    };
+
+    explicit ScopeOf(Opcode owner) : m_owner(owner) {}
+    Iterator begin() const { return Iterator(m_owner != nullptr && m_owner->Scope ? m_owner : nullptr); }
+    std::nullptr_t end() const { return nullptr; }
+
+private:
+    Opcode m_owner;
+};
+
+// The first opcode of that kind anywhere inside the owner's scope, or null.
+Opcode FindInScope(Opcode owner, EFI_IFR_OPCODE code);
+
+// ONE_OF, CHECKBOX, NUMERIC, PASSWORD, ACTION, REF, DATE, TIME, STRING and ORDERED_LIST.
+bool IsQuestion(Opcode opcode);
+// SUPPRESS_IF, GRAY_OUT_IF and DISABLE_IF: conditions that stand around statements.
+bool IsCondition(Opcode opcode);
+// INCONSISTENT_IF and NO_SUBMIT_IF: conditions that stand inside a question.
+bool IsCheck(Opcode opcode);
+// FORM and FORM_MAP.
+bool IsForm(Opcode opcode);
+
+// Owns a run of opcodes and keeps it well-formed and terminated. Appending may move the opcodes.
+class OpcodeBuffer {
+public:
+    // Appends the opcodes of `bytes`, up to the first whose length is below 2 or reaches past the end.
+    [[nodiscard]] bool Append(std::span<const uint8_t> bytes);
+
+    size_t Size() const { return m_size; }
+    // The opcode that starts at `offset`; null when none starts there.
+    Opcode At(size_t offset) const;
+    size_t OffsetOf(Opcode opcode) const;
+
+    // Changes a field of one of the buffer's opcodes; a field that the opcode is too short for is left out.
+    template<typename Field>
+    void WriteField(Opcode opcode, size_t offset, const Field& field)
+    {
+        if (offset + sizeof(Field) <= opcode->Length) {
+            std::memcpy(m_bytes.data() + OffsetOf(opcode) + offset, &field, sizeof(Field));
+        }
+    }
+
+private:
+    PoolBytes m_bytes;
+    PoolArray<bool> m_startsOpcode;
+    size_t m_size = 0;
+};
