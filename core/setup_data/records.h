@@ -122,12 +122,12 @@ struct SETUP_CONTROL_RECORD {
     uint16_t SkippedOpcodes;
     uint16_t Reserved3;
     union {
-        EFI_IFR_OP_HEADER* Opcode; // null for the record of a check
-        uint64_t OpcodeOffset;     // in the image: counted from the start of the forms package, 0 for none
+        const EFI_IFR_OP_HEADER* Opcode; // null for the record of a check
+        uint64_t OpcodeOffset;           // in the image: counted from the start of the forms package, 0 for none
     };
     union {
-        EFI_IFR_OP_HEADER* Condition; // the outermost enclosing condition
-        int64_t ConditionOffset;      // in the image: counted from the opcode, or without one from the package start
+        const EFI_IFR_OP_HEADER* Condition; // the outermost enclosing condition
+        int64_t ConditionOffset; // in the image: counted from the opcode, or without one from the package start
     };
     uint16_t DeclaredWidth; // equal to Width and never read
     uint16_t Width;         // of the defaults; 0 when the question has none

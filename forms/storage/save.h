@@ -2,10 +2,9 @@
 
 // Moves the edited values to storage, or replaces them by the stored ones or the defaults.
 
-#include "platform/uefi/types.h"
+#include "core/variables/value_cache.h"
 
 struct ENGINE_MESSAGE_RECORD;
-class ValueCache;
 
 inline constexpr EFI_GUID SETUP_SAVED_GUID = "F7AE935C-E0CF-42C6-A634-E92D73AEB107"_guid;
 inline constexpr EFI_GUID BOOT_ORDER_CHANGED_GUID = "1B6BC809-C986-4937-934F-1EA58622FE50"_guid;
