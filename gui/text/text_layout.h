@@ -1,0 +1,101 @@
+#pragma once
+
+#include "gui/base/geometry.h"
+#include "gui/text/fonts.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class SkCanvas;
+class SkPaint;
+
+// Lines beyond this many are drawn but not recorded.
+inline constexpr size_t TEXT_LAYOUT_MAX_LINES = 50;
+
+// The width in whole pixels.
+int32_t MeasureTextWidth(std::u16string_view text, const TextFont& font);
+
+// The length of the first line of `text`, at least one character. The character rule ends the line after the character
+// that reaches the width. The word rule ends it before the word that passes the width, or after a line feed.
+size_t BreakLineByChars(std::u16string_view text, const TextFont& font, float width);
+size_t BreakLineByWords(std::u16string_view text, const TextFont& font, float width);
+
+struct TextBox {
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+
+    float Width() const { return right - left; }
+    float Height() const { return bottom - top; }
+};
+
+enum class LineMode { FirstLineByWords, LinesByWords, FirstLineByChars, LinesByChars };
+enum class LineDirection { Up, Down };
+
+// Breaks, measures and draws a text with colour escapes. Every index counts UTF-16 units of the text without them.
+class CTextLayout {
+public:
+    struct Line {
+        size_t start = 0;
+        size_t end = 0; // before the line feed or space at which the line broke
+        float baseline = 0;
+    };
+
+    void SetText(std::u16string_view text, const TextFont& font);
+    void SetBox(const TextBox& box) { m_box = box; }
+    void SetMode(LineMode mode) { m_mode = mode; }
+    // Line spacing is the font size times the multiplier, plus the addend.
+    void SetSpacing(float multiplier, float addend);
+    // Where the block of lines stands in the box.
+    void SetAlignment(Alignment alignment) { m_alignment = alignment; }
+    void SetCaret(std::optional<size_t> index) { m_caret = index; }
+
+    std::u16string_view GetPlainText() const { return m_text; }
+    const TextFont& GetFont() const { return m_font; }
+
+    // An empty text has one line, a box without width none. A final line feed does not add a line.
+    int32_t CountLines() const;
+    float GetTextHeight() const;
+
+    // Draws in the paint's colour until an escape chooses another, and records the lines.
+    void Draw(SkCanvas& canvas, const SkPaint& paint);
+    // Records the lines as `Draw` would.
+    void RecordLines();
+    // Only the modes that break by words record lines.
+    std::span<const Line> GetLines() const { return m_lines; }
+
+    // The caret position nearest to `x` on a line.
+    size_t IndexAtX(size_t line, int32_t x) const;
+    // Where the caret lands at `x` when it moves into a line.
+    size_t IndexForLineMove(LineDirection direction, size_t line, int32_t x) const;
+
+private:
+    struct ColorChange {
+        size_t index;
+        Color color;
+    };
+
+    bool BreaksByWords() const;
+    float GetLineSpacing() const;
+    float GetFirstBaseline(const FontMetrics& metrics) const;
+    void WalkLines(SkCanvas* canvas, const SkPaint* paint);
+    void RecordLine(size_t start, size_t end, float baseline);
+    void DrawLine(SkCanvas& canvas, const SkPaint& paint, size_t start, size_t end, float baseline) const;
+    void DrawCaret(SkCanvas& canvas, const SkPaint& paint, size_t start, size_t end, float baseline) const;
+    int32_t MeasureRange(size_t start, size_t count) const;
+    size_t CountUpToX(const Line& line, int32_t x) const;
+
+    std::u16string m_text;
+    std::vector<ColorChange> m_colorChanges;
+    std::vector<Line> m_lines;
+    TextFont m_font;
+    TextBox m_box;
+    float m_spacingMultiplier = 1.0f;
+    float m_spacingAddend = 0;
+    LineMode m_mode = LineMode::LinesByWords;
+    Alignment m_alignment = ALIGN_START;
+    std::optional<size_t> m_caret;
+};

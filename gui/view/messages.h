@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+// What widgets tell their containers through `CView::PostMessageUp`, and containers their subtrees.
+enum GuiMessage : uint32_t {
+    GUI_MSG_REORDER = 3,
+    GUI_MSG_QUERY_LAYOUT = 36865,
+    GUI_MSG_KEY_LEFT = 36870,
+    GUI_MSG_KEY_RIGHT = 36871,
+    GUI_MSG_KEY_UP = 36872,
+    GUI_MSG_KEY_DOWN = 36873,
+    GUI_MSG_FOCUS_CHANGED = 36876,
+    GUI_MSG_KEY_TAB = 36877,
+    GUI_MSG_COLLAPSE_ALL = 36878,
+    GUI_MSG_EXPAND_ALL = 36879,
+    GUI_MSG_KEY_PAGE_UP = 36880,
+    GUI_MSG_KEY_PAGE_DOWN = 36881,
+    GUI_MSG_KEY_HOME = 36882,
+    GUI_MSG_KEY_END = 36883,
+    GUI_MSG_CHILD_FOCUS_IN = 65537,
+    GUI_MSG_CHILD_FOCUS_OUT = 65538,
+    GUI_MSG_CHILD_MOUSE_ENTER = 65539,
+    GUI_MSG_CHILD_MOUSE_LEAVE = 65540,
+    GUI_MSG_REPAINT = 65545,
+};
