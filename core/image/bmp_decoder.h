@@ -1,0 +1,9 @@
+#pragma once
+
+#include "core/image/decoded_image.h"
+
+bool IsBmpFile(std::span<const uint8_t> file);
+
+// Decodes an uncompressed bottom-up BMP of 1, 4, 8, 24 or 32 bits a pixel, into `buffer` when one is given. Anything
+// else, or a file that is cut short, is EFI_UNSUPPORTED.
+EFI_STATUS DecodeBmpImage(std::span<const uint8_t> file, DecodedImage& image, std::span<Pixel> buffer = {});

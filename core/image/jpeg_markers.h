@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+inline constexpr size_t JPEG_BLOCK_SIDE = 8;
+inline constexpr size_t JPEG_BLOCK_SIZE = JPEG_BLOCK_SIDE * JPEG_BLOCK_SIDE;
+inline constexpr uint16_t JPEG_MAX_CODE_LENGTH = 16;
+inline constexpr size_t JPEG_MAX_DC_CODES = 12;
+inline constexpr size_t JPEG_MAX_AC_CODES = 162;
+
+// Tables hold their codes in canonical order and end with an entry longer than any code.
+struct HUFFMAN_CODE_ENTRY {
+    uint16_t length;
+    uint16_t code;
+    uint16_t symbol;
+};
+
+struct JpegComponentTables {
+    std::array<uint8_t, JPEG_BLOCK_SIZE> quantization; // in zig-zag order
+    std::array<HUFFMAN_CODE_ENTRY, JPEG_MAX_DC_CODES + 1> dc;
+    std::array<HUFFMAN_CODE_ENTRY, JPEG_MAX_AC_CODES + 1> ac;
+};
+
+enum class JpegSampling {
+    Unsupported,
+    Full,       // 4:4:4
+    HalfChroma, // 4:2:0
+};
+
+// Everything that the segments of a baseline, three-component file say.
+struct JpegFile {
+    uint16_t width;
+    uint16_t height;
+    JpegSampling sampling;
+    bool hasJfifMarker;
+    bool hasRestartSegment;
+    uint16_t restartInterval; // in MCUs; 0 for none
+    JpegComponentTables luminance;
+    JpegComponentTables chrominance;
+    std::span<const uint8_t> scan; // borrowed from the file
+};
+
+bool IsJpegFile(std::span<const uint8_t> file);
+
+// False unless the file has a baseline frame, a scan, two quantisation tables and four Huffman tables.
+bool ParseJpegMarkers(std::span<const uint8_t> file, JpegFile& jpeg);
+
+// Builds `table` from a DHT table that starts at its class byte. Returns the bytes used, or 0 when they are cut short
+// or hold more codes than fit.
+size_t BuildHuffmanTable(std::span<HUFFMAN_CODE_ENTRY> table, std::span<const uint8_t> definition);
