@@ -5,8 +5,6 @@
 #include "platform/pool.h"
 #include "platform/uefi/types.h"
 
-#include <span>
-
 struct UI_NODE;
 
 // Runs setup to its end. EFI_NOT_FOUND without graphics output or a pointer device. When a reset is required it
@@ -43,14 +41,3 @@ EFI_STATUS ProcessBrowserActionRequest(size_t actionRequest);
 void FlashUpdaterAction();
 void ShowChangeReviewAction();
 void ConfirmSpecialAction(uint32_t actionId);
-
-struct HOT_KEY_ENTRY {
-    uint16_t scanCode;
-    char16_t character;
-    uint32_t shiftState;
-    void (*handler)();
-    uint32_t flag;
-};
-
-// Setup's function keys, which the text-mode application answers too.
-extern const std::span<const HOT_KEY_ENTRY> gHotKeyTable;

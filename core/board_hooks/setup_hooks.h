@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/variables/value_cache.h"
+
+struct ENGINE_MESSAGE_RECORD;
+
 // HOOK_SETUP_ENTRY_CHECK
 void CallSetupEntryNotify();
 
@@ -11,7 +15,7 @@ void PickCpuVariableModel1();
 void RegisterCsmPolicy();
 
 // HOOK_LOAD_DEFAULTS
-void LoadDefaultsHookDefault(void* defaults, void* context);
+void LoadDefaultsHookDefault(ValueCache* defaults, const ENGINE_MESSAGE_RECORD* question);
 
 // HOOK_AFTER_LOAD_DEFAULTS: puts what the TPM driver found back into the settings.
 void ApplyTpmSetupState();

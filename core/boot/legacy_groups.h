@@ -22,21 +22,16 @@ public:
     std::span<uint8_t> Bytes() const { return m_bytes; }
 
 private:
-    explicit LegacyGroup(std::span<uint8_t> bytes)
-        : m_bytes(bytes)
-    {
-    }
+    explicit LegacyGroup(std::span<uint8_t> bytes) : m_bytes(bytes) {}
 
     std::span<uint8_t> m_bytes;
 };
 
-constexpr uint8_t BbsIndexOf(uint16_t entry)
-{
+constexpr uint8_t BbsIndexOf(uint16_t entry) {
     return entry & 0xFF;
 }
 
-constexpr bool IsLegacyEntryEnabled(uint16_t entry)
-{
+constexpr bool IsLegacyEntryEnabled(uint16_t entry) {
     return entry == BbsIndexOf(entry);
 }
 

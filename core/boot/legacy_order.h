@@ -3,7 +3,6 @@
 #include "core/boot/boot_options.h"
 
 struct SETUP_CONTROL_RECORD;
-struct VALUE_CACHE_ENTRY;
 
 // The legacy option whose group setup is editing.
 extern BOOT_OPTION_ENTRY* gSelectedLegacyOption;
@@ -12,7 +11,7 @@ extern BOOT_OPTION_ENTRY* gSelectedLegacyOption;
 EFI_STATUS BuildLegacyDeviceLists();
 
 // Replaces `target` by the groups of `source` in boot order. The two may be the same entry.
-EFI_STATUS SortLegacyDevOrderByBootOrder(VALUE_CACHE_ENTRY& target, const VALUE_CACHE_ENTRY& source);
+EFI_STATUS SortLegacyDevOrderByBootOrder(PoolBytes& target, const PoolBytes& source);
 
 // The name of the device that the option would boot now. Borrowed; null when its group cannot be read.
 const char16_t* GetLegacyDeviceName(const BOOT_OPTION_ENTRY& option);

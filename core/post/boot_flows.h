@@ -16,7 +16,7 @@ struct BOOT_FLOW_RECORD {
     };
 
     BOOT_FLOW flow = BOOT_FLOW_NORMAL;
-    Page page {};
+    Page page{};
     EFI_STRING_ID messageId = 0;
     uint16_t messageSeconds = 0; // 0: the message stays
     bool openPage = false;

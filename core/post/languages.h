@@ -16,9 +16,8 @@ struct LANGUAGE_ENTRY {
 extern LANGUAGE_ENTRY* gLanguageTable;
 extern size_t gLanguageCount;
 
-inline std::span<const LANGUAGE_ENTRY> Languages()
-{
-    return { gLanguageTable, gLanguageCount };
+inline std::span<const LANGUAGE_ENTRY> Languages() {
+    return {gLanguageTable, gLanguageCount};
 }
 
 // Builds the table from "PlatformLangCodes", else "PlatformLang", else "en-US".

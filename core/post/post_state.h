@@ -25,7 +25,7 @@ inline bool gSetupRunning = false;
 inline bool gQuietBootActive = false;
 
 // One block, because the POST-screen override is handed its address.
-inline POST_ENGINE_FLAGS gEngineFlags {};
+inline POST_ENGINE_FLAGS gEngineFlags{};
 
 // The boot flow forbids booting: setup is entered again when it ends, and its boot controls do nothing.
 inline bool& gStayInSetup = gEngineFlags.StayInSetup;

@@ -24,6 +24,7 @@ struct DIGEST_PROTOCOL {
 
     void* Reserved[2];
     // One digest over all the buffers.
-    EFI_STATUS(EFIAPI* Hash)(DIGEST_PROTOCOL* self, const EFI_GUID* algorithm, size_t count,
-                             const uint8_t* const* buffers, const size_t* sizes, uint8_t* digest);
+    EFI_STATUS(EFIAPI* Hash)
+    (DIGEST_PROTOCOL* self, const EFI_GUID* algorithm, size_t count, const uint8_t* const* buffers, const size_t* sizes,
+     uint8_t* digest);
 };

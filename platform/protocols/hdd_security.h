@@ -56,11 +56,11 @@ struct HDD_SECURITY_PROTOCOL {
     static constexpr EFI_GUID GUID = "F4F63529-281E-4040-A313-C1D6766384BE"_guid;
 
     EFI_STATUS(EFIAPI* GetSecurityStatus)(HDD_SECURITY_PROTOCOL* self, uint16_t* status);
-    EFI_STATUS(EFIAPI* SetPassword)(HDD_SECURITY_PROTOCOL* self, HDD_PASSWORD_KIND kind, const HDD_PASSWORD* password,
-                                    uint16_t revision);
+    EFI_STATUS(EFIAPI* SetPassword)
+    (HDD_SECURITY_PROTOCOL* self, HDD_PASSWORD_KIND kind, const HDD_PASSWORD* password, uint16_t revision);
     EFI_STATUS(EFIAPI* Unlock)(HDD_SECURITY_PROTOCOL* self, HDD_PASSWORD_KIND kind, const HDD_PASSWORD* password);
-    EFI_STATUS(EFIAPI* DisablePassword)(HDD_SECURITY_PROTOCOL* self, HDD_PASSWORD_KIND kind,
-                                        const HDD_PASSWORD* password);
+    EFI_STATUS(EFIAPI* DisablePassword)
+    (HDD_SECURITY_PROTOCOL* self, HDD_PASSWORD_KIND kind, const HDD_PASSWORD* password);
     EFI_STATUS(EFIAPI* Freeze)(HDD_SECURITY_PROTOCOL* self);
     void* Reserved;
     EFI_STATUS(EFIAPI* GetPasswordStatus)(HDD_SECURITY_PROTOCOL* self, uint32_t* status);

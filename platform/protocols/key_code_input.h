@@ -23,8 +23,7 @@ struct KEY_CODE_RECORD {
     uint8_t DriverData[11];
 
     // A report of the modifiers alone, which counts as no key.
-    constexpr bool IsPartial() const
-    {
+    constexpr bool IsPartial() const {
         return (ToggleState & KEY_TOGGLE_PARTIAL) != 0 && ScanCode == 0 && UnicodeChar == 0;
     }
 };

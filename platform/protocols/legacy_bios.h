@@ -67,11 +67,12 @@ struct EFI_LEGACY_BIOS_PROTOCOL {
     void* FarCall86;
     void* CheckPciRom;
     void* InstallPciRom;
-    EFI_STATUS(EFIAPI* LegacyBoot)(EFI_LEGACY_BIOS_PROTOCOL* self, const EFI_DEVICE_PATH_PROTOCOL* bbsPath,
-                                   uint32_t optionsSize, const void* options);
+    EFI_STATUS(EFIAPI* LegacyBoot)
+    (EFI_LEGACY_BIOS_PROTOCOL* self, const EFI_DEVICE_PATH_PROTOCOL* bbsPath, uint32_t optionsSize,
+     const void* options);
     void* UpdateKeyboardLedStatus;
-    EFI_STATUS(EFIAPI* GetBbsInfo)(EFI_LEGACY_BIOS_PROTOCOL* self, uint16_t* hddCount, HDD_INFO** hddInfo,
-                                   uint16_t* bbsCount, BBS_TABLE** bbsTable);
+    EFI_STATUS(EFIAPI* GetBbsInfo)
+    (EFI_LEGACY_BIOS_PROTOCOL* self, uint16_t* hddCount, HDD_INFO** hddInfo, uint16_t* bbsCount, BBS_TABLE** bbsTable);
 };
 
 // "LegacyDevOrder" is a run of groups: this head, then one word for each device. A word's low byte is an index into

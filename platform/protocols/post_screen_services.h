@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/protocols/post_boxes.h"
 #include "platform/uefi/graphics.h"
 #include "platform/uefi/types.h"
 
@@ -17,78 +18,8 @@ enum POST_STATE : uint64_t {
     POST_STATE_BOOTING = 7,
 };
 
-// The low four bits of a message box's type byte. The high four justify its text.
-enum POST_MSGBOX_TYPE : uint8_t {
-    POST_MSGBOX_NO_BUTTONS = 0,
-    POST_MSGBOX_OK = 1,
-    POST_MSGBOX_OK_CANCEL = 2,
-    POST_MSGBOX_YES_NO = 3,
-    POST_MSGBOX_CUSTOM = 4,
-    POST_MSGBOX_PROGRESS = 5,
-};
-
-enum POST_PROGRESS_COMMAND : uint8_t {
-    POST_PROGRESS_CREATE = 1,
-    POST_PROGRESS_UPDATE = 2,
-    POST_PROGRESS_CLOSE = 3,
-};
-
 // The only mode that PrintPostText accepts: the cursor stays behind the text.
 inline constexpr uint64_t POST_TEXT_MODE_INLINE = 1;
-
-struct POST_KEY_ENTRY {
-    uint16_t ScanCode;
-    char16_t UnicodeChar;
-    uint32_t ShiftState;
-};
-static_assert(sizeof(POST_KEY_ENTRY) == 8);
-
-enum POST_MENU_ITEM_KIND : uint8_t {
-    POST_MENU_ITEM_NORMAL = 0,
-    POST_MENU_ITEM_GRAYED = 1,
-    POST_MENU_ITEM_HOT_KEY = 2,   // not shown; its hot key chooses it
-    POST_MENU_ITEM_ABORT_KEY = 3, // not shown; its hot key ends the menu with EFI_ABORTED
-};
-
-// Text ids with a meaning of their own.
-inline constexpr EFI_STRING_ID POST_MENU_TEXT_SEPARATOR = 0;
-inline constexpr EFI_STRING_ID POST_MENU_TEXT_HIDDEN = 1;
-
-// May change the caller's item array, which the menu then takes over.
-using POST_MENU_CALLBACK = void(EFIAPI*)(uint64_t context, void* listBox, uint16_t* chosenIndex, void* data);
-
-struct POST_MENU_ITEM {
-    EFI_STRING_ID TextId;
-    uint16_t Reserved1;
-    POST_KEY_ENTRY HotKey;
-    uint32_t Reserved2;
-    POST_MENU_CALLBACK Callback;
-    uint64_t Context;
-    POST_MENU_ITEM_KIND State;
-    uint8_t Reserved3[7];
-};
-static_assert(sizeof(POST_MENU_ITEM) == 40 && offsetof(POST_MENU_ITEM, State) == 32);
-
-// Any value not named here admits every character.
-enum POST_INPUT_CLASS : uint8_t {
-    POST_INPUT_ANY = 0,
-    POST_INPUT_DIGITS = 1,
-    POST_INPUT_LETTERS = 2,
-    POST_INPUT_LETTERS_AND_DIGITS = 3,
-    POST_INPUT_VALIDATED = 4,
-};
-
-struct POST_INPUT_ITEM {
-    EFI_STRING_ID PromptId;
-    uint8_t MaxLength;
-    POST_INPUT_CLASS CharacterClass;
-    BOOLEAN Masked;
-    char16_t* Text; // initial and entered text; room for MaxLength characters and the terminator
-};
-static_assert(sizeof(POST_INPUT_ITEM) == 16);
-
-// Returns false to reject the character.
-using POST_INPUT_VALIDATOR = BOOLEAN(EFIAPI*)(uint16_t fieldIndex, char16_t character, const char16_t* text);
 
 // The members that the override protocol repeats.
 using POST_SHOW_MESSAGE_BOX = EFI_STATUS(EFIAPI*)(const char16_t* title, const char16_t* text, uint8_t type,
@@ -119,9 +50,9 @@ struct POST_SCREEN_SERVICES_PROTOCOL {
     EFI_STATUS(EFIAPI* RunPostFlow)();
     EFI_STATUS(EFIAPI* PrintPostLine)(const char16_t* text);
     EFI_STATUS(EFIAPI* PrintPostText)(const char16_t* text, uint64_t mode);
-    EFI_STATUS(EFIAPI* DrawStringImage)(const char16_t* text, int64_t x, int64_t y, uint32_t alignment,
-                                        EFI_GRAPHICS_OUTPUT_BLT_PIXEL foreground,
-                                        EFI_GRAPHICS_OUTPUT_BLT_PIXEL background);
+    EFI_STATUS(EFIAPI* DrawStringImage)
+    (const char16_t* text, int64_t x, int64_t y, uint32_t alignment, EFI_GRAPHICS_OUTPUT_BLT_PIXEL foreground,
+     EFI_GRAPHICS_OUTPUT_BLT_PIXEL background);
     POST_SHOW_MESSAGE_BOX ShowPostMessageBox;
     EFI_STATUS(EFIAPI* ShowPostTextScreen)();
     EFI_STATUS(EFIAPI* SetPostCursor)(size_t column, size_t row);
