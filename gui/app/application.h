@@ -47,7 +47,7 @@ public:
     void DispatchKey();
 
     // The last key read; a wheel step shows as Up or Down.
-    const KEY_CODE_DATA& GetKeyRecord() const { return m_keyRecord; }
+    const KEY_CODE_RECORD& GetKeyRecord() const { return m_keyRecord; }
     bool HasKeyCodeInput() const { return m_keyCodeInput != nullptr; }
 
     // The source is borrowed; pass null before it goes away.
@@ -106,7 +106,7 @@ private:
 
     KEY_CODE_INPUT_PROTOCOL* m_keyCodeInput = nullptr;
     EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* m_textInput = nullptr;
-    KEY_CODE_DATA m_keyRecord{};
+    KEY_CODE_RECORD m_keyRecord{};
 
     CPointerSource* m_pointerSource = nullptr;
     Point m_pointerPosition;

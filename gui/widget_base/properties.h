@@ -28,7 +28,6 @@ enum : PropertyCode {
     PROP_IMAGE_FOCUSED = 324,
     PROP_IMAGE_HOVER = 326,
     PROP_IMAGE_HOVER_FOCUSED = 327,
-    PROP_TEXT_VALIGN = 328, // read by the widgets that show a text
     PROP_ALPHA = 329,
     PROP_AUTO_HEIGHT = 330,
     PROP_AUTO_WIDTH = 331,
