@@ -1,6 +1,23 @@
 #pragma once
 
+#include <cstdint>
+
 // What the toolkit asks of the front end, which defines all of it.
 
 // Called once per main-loop turn: when `gPageRebuildPending` is set, shows the current page again and clears the flag.
 void ShowPendingPage();
+
+// While a modal dialog runs: makes `row` the choice of the popup list, ends the modal loop and returns true.
+bool TakeModalListChoice(uint16_t row);
+
+// Shows "ERROR" / "Invalid Input Range" modally, then the page again with the focus on the field of this owner.
+void ShowInvalidInputMessage(void* ownerContext);
+
+// Shows the warning that a text area takes no further line, and returns at once.
+void ShowLineLimitMessage();
+
+// Whether the owner of a password field wants the whole password on Enter. The others collect it key by key.
+bool WantsPasswordOnEnter(void* ownerContext);
+
+// Refreshes the state of the shown page's background picture, which is the first image on its first-child chain.
+void RefreshPageBackground();
