@@ -199,12 +199,6 @@ enum SWITCH_LABELS : uint8_t {
     SWITCH_LABELS_PWM_DC = 2,
 };
 
-// The values of PROP_ORIENTATION.
-enum LIST_ORIENTATION : int32_t {
-    LIST_VERTICAL = 0,
-    LIST_HORIZONTAL = 1,
-};
-
 struct GRAPH_OPTIONS {
     bool showProfile = false; // draw the fan profile's curve instead of the samples
     uint16_t fullScale = 0;   // the sample value that reaches the top of the graph

@@ -1,0 +1,41 @@
+#include "gui/widgets/list_row.h"
+
+#include "core/text/key_map.h"
+#include "gui/widgets/widget_defaults.h"
+
+namespace {
+
+constexpr int32_t RIGHT_INSET = 10;
+
+} // namespace
+
+CListRowLabel::CListRowLabel(CView& parent, int32_t width) : CTextLabel(parent) {
+    SetClassTag(TAG);
+    GetView().SetSize(width, 0);
+    GetView().SetHasContent(false);
+    GetView().SetFocusable(true);
+    GetTextElement().SetWordWrap(false);
+    GetTextElement().SetWidthReduction(RIGHT_INSET);
+    GetTextView().SetForeColor(WIDGET_WHITE);
+}
+
+void CListRowLabel::ApplyProperties(PropertyList properties) {
+    CTextLabel::ApplyProperties(properties);
+    GetTextView().SetAutoHeight(true);
+    GetTextView().SetWidth(GetView().GetParent()->Width());
+}
+
+void CListRowLabel::Activate() {
+    if (m_onActivate) {
+        m_onActivate();
+    }
+}
+
+void CListRowLabel::OnSetFocus() {
+    SetFocused(true);
+    UpdateLook();
+}
+
+bool CListRow::HandleKey(uint32_t action) {
+    return action != ACTION_NEXT_FIELD && HandleKeyWithActivate(action);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "gui/widgets/text_label.h"
+
+// A row of a list box. Its focused look is the list's highlight; the keyboard focus itself stays with the list.
+class CListRowLabel : public CTextLabel {
+public:
+    static constexpr CLASS_TAG TAG = u"CListRowLabel";
+
+    CListRowLabel(CView& parent, int32_t width);
+
+    void SetActivationHandler(std::function<void()> handler) { m_onActivate = std::move(handler); }
+    bool HasActivationHandler() const { return static_cast<bool>(m_onActivate); }
+
+    void ApplyProperties(PropertyList properties) override;
+    CView* GetContentView() override { return nullptr; }
+    void Activate() override;
+    void OnClick(const MouseEvent&) override { Activate(); }
+    void OnSetFocus() override;
+
+private:
+    std::function<void()> m_onActivate;
+};
+
+// A selectable row that stands on its own, as wide as its parent. It reports WIDGET_EVENT_CLICK.
+class CListRow final : public CListRowLabel {
+public:
+    explicit CListRow(CView& parent) : CListRowLabel(parent, parent.Width()) {}
+
+    void Activate() override { Report(WIDGET_EVENT_CLICK); }
+    bool HandleKey(uint32_t action) override;
+    void OnSetFocus() override { OnSetFocusAndLook(); }
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "gui/text/text_element.h"
+#include "gui/widgets/look_widget.h"
+#include "gui/widgets/widget_properties.h"
+
+// A two-way switch: on is the left half, off the right. Its value is one byte. It reports WIDGET_EVENT_CLICK with the
+// wanted value as a uint32_t, and changes only when its owner sets that value.
+class CSlideSwitch final : public CLookWidget {
+public:
+    explicit CSlideSwitch(CView& parent);
+
+    bool IsOn() const { return m_on; }
+    void Toggle();
+
+    void ApplyProperties(PropertyList properties) override;
+    // The picture follows with the next update of the look.
+    void SetValue(TypedValue value) override;
+    CView* GetContentView() override { return &m_face; }
+    void Activate() override { Toggle(); }
+    void UpdateLook() override;
+    void OnClick(const MouseEvent& event) override;
+    void OnMouseEnter(const MouseEvent& event) override;
+    void OnMouseLeave(const MouseEvent& event) override;
+    bool HandleKey(uint32_t action) override { return HandleKeyWithActivate(action); }
+    void OnWidthChanged() override;
+    void OnHeightChanged() override;
+
+private:
+    struct Pictures {
+        ImageReference on;
+        ImageReference off;
+    };
+
+    Pictures& PicturesOf(Look look) { return m_pictures[static_cast<size_t>(look)]; }
+    void ApplyPictureProperty(const PROPERTY_LIST_ENTRY& property);
+    bool ShowPictureOf(Look look);
+    void NameLabels(std::u16string_view onText, std::u16string_view offText);
+
+    CView& m_face;
+    CTextElement& m_leftLabel;
+    CTextElement& m_rightLabel;
+    std::array<Pictures, LOOK_COUNT> m_pictures;
+    uint8_t m_labelMode = SWITCH_LABELS_ON_OFF;
+    bool m_on = false;
+};
