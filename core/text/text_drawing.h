@@ -23,6 +23,8 @@ inline constexpr char16_t GLYPH_ARROW_RIGHT = u'►';
 inline constexpr char16_t GLYPH_ARROW_DOWN = u'▼';
 inline constexpr char16_t GLYPH_ARROW_LEFT = u'◄';
 
+inline constexpr size_t BOX_SHADOW_COLUMNS = 2;
+
 enum TextAlignment : uint8_t { TEXT_ALIGN_CENTER = 0, TEXT_ALIGN_LEFT = 1, TEXT_ALIGN_RIGHT = 2 };
 
 // Writes text that may hold colour escapes. What passes the last column goes on in the next row.
@@ -38,6 +40,9 @@ void WriteScreenChar(char16_t character, size_t cell);
 void WriteAlignedString(size_t startColumn, size_t endColumn, size_t row, TextAlignment alignment,
                         std::u16string_view text, uint8_t attribute);
 
+// A text wider than `limit` columns is cut so that it fits with an ellipsis. Answers the columns written.
+size_t WriteShortenedString(size_t column, size_t row, size_t limit, std::u16string_view text, uint8_t attribute);
+
 // Wraps the text to `width` and writes at most `lineLimit` of its lines.
 void DrawWrappedText(size_t column, size_t row, size_t width, size_t lineLimit, std::u16string_view text,
                      uint8_t attribute);
@@ -47,5 +52,8 @@ void FillScreenRect(size_t column, size_t row, size_t width, size_t height, uint
 
 // A single-line frame in the colours that its cells have.
 void DrawBoxFrame(size_t column, size_t row, size_t width, size_t height);
+
+// A line across such a frame, joined to its sides.
+void DrawBoxDivider(size_t column, size_t row, size_t width);
 
 void DrawBox(size_t column, size_t row, size_t width, size_t height, uint8_t attribute, bool framed, bool shadowed);

@@ -6,6 +6,11 @@
 
 #include "platform/pool.h"
 
+// What remains of some columns or rows when others are taken off; never less than none.
+constexpr size_t ColumnsLeft(size_t total, size_t taken) {
+    return total > taken ? total - taken : 0;
+}
+
 size_t GlyphColumns(char16_t character);
 bool IsWideGlyph(char16_t character);
 size_t TextColumns(std::u16string_view text);

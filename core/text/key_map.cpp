@@ -1,0 +1,82 @@
+#include "core/text/key_map.h"
+
+#include "core/text/text_conversions.h"
+#include "platform/uefi/console.h"
+
+namespace {
+
+constexpr uint32_t EITHER_SHIFT = EFI_LEFT_SHIFT_PRESSED | EFI_RIGHT_SHIFT_PRESSED;
+constexpr uint32_t EITHER_CONTROL = EFI_LEFT_CONTROL_PRESSED | EFI_RIGHT_CONTROL_PRESSED;
+constexpr uint32_t EITHER_ALT = EFI_LEFT_ALT_PRESSED | EFI_RIGHT_ALT_PRESSED;
+constexpr uint32_t EITHER_LOGO = EFI_LEFT_LOGO_PRESSED | EFI_RIGHT_LOGO_PRESSED;
+
+struct KeyMapping {
+    POST_KEY_ENTRY key;
+    ActionCode action;
+};
+
+constexpr KeyMapping KEY_MAP[] = {
+    {{SCAN_NULL, u'\r', 0}, ACTION_SELECT},
+    {{SCAN_NULL, u'\t', 0}, ACTION_NEXT_FIELD},
+    {{SCAN_NULL, u'\t', EFI_SHIFT_STATE_VALID | EITHER_SHIFT}, ACTION_PREVIOUS_FIELD},
+    {{SCAN_NULL, u'\b', 0}, ACTION_BACKSPACE},
+    {{SCAN_NULL, u'-', 0}, ACTION_DECREASE},
+    {{SCAN_NULL, u' ', 0}, ACTION_SPACE},
+    {{SCAN_NULL, u'+', 0}, ACTION_INCREASE},
+    {{SCAN_LEFT, 0, 0}, ACTION_LEFT},
+    {{SCAN_RIGHT, 0, 0}, ACTION_RIGHT},
+    {{SCAN_UP, 0, 0}, ACTION_UP},
+    {{SCAN_DOWN, 0, 0}, ACTION_DOWN},
+    {{SCAN_ESC, 0, 0}, ACTION_ESCAPE},
+    {{SCAN_PAGE_UP, 0, 0}, ACTION_PAGE_UP},
+    {{SCAN_PAGE_DOWN, 0, 0}, ACTION_PAGE_DOWN},
+    {{SCAN_NULL, u'k', 0}, ACTION_HELP_UP},
+    {{SCAN_NULL, u'm', 0}, ACTION_HELP_DOWN},
+    {{SCAN_HOME, 0, 0}, ACTION_HOME},
+    {{SCAN_END, 0, 0}, ACTION_END},
+};
+
+} // namespace
+
+uint32_t MapKeyToAction(KEY_CODE_RECORD* key) {
+    for (const KeyMapping& mapping : KEY_MAP) {
+        if (KeyMatches(*key, mapping.key)) {
+            return mapping.action;
+        }
+    }
+    if (IsAsciiLetter(key->UnicodeChar)) {
+        return ACTION_LETTER;
+    }
+    return IsDecimalDigit(key->UnicodeChar) ? ACTION_DIGIT : ACTION_NONE;
+}
+
+uint32_t MapMouseToAction(const MOUSE_ACTION* mouse) {
+    switch (mouse ? mouse->ClickKind : MOUSE_CLICK_NONE) {
+    case MOUSE_CLICK_RIGHT:
+        return ACTION_ESCAPE;
+    case MOUSE_CLICK_LEFT:
+        return ACTION_CLICK;
+    case MOUSE_CLICK_DOUBLE:
+        return ACTION_SELECT;
+    case MOUSE_CLICK_DRAG:
+        return ACTION_DRAG;
+    case MOUSE_CLICK_RELEASE:
+        return ACTION_RELEASE;
+    default:
+        return ACTION_NONE;
+    }
+}
+
+bool KeyShiftStateMatches(uint32_t actual, uint32_t expected) {
+    for (const uint32_t pair : {EITHER_SHIFT, EITHER_CONTROL, EITHER_ALT, EITHER_LOGO}) {
+        if ((expected & pair) == pair && (actual & pair) != 0) {
+            actual |= pair;
+        }
+    }
+    return ((actual ^ expected) & ~EFI_SHIFT_STATE_VALID) == 0;
+}
+
+bool KeyMatches(const KEY_CODE_RECORD& key, const POST_KEY_ENTRY& expected) {
+    return key.ScanCode == expected.ScanCode && key.UnicodeChar == expected.UnicodeChar &&
+           KeyShiftStateMatches(key.KeyShiftState, expected.KeyShiftState);
+}

@@ -1,0 +1,110 @@
+#include "forms/text/date_time.h"
+
+#include "core/setup_data/records.h"
+#include "core/variables/value_cache.h"
+#include "forms/ifr/ifr_fields.h"
+#include "resources/strings/text_mode.h"
+
+const std::array<EFI_STRING_ID, 7> gWeekdayStringIds = {
+    STRING_SUNDAY, STRING_MONDAY, STRING_TUESDAY, STRING_WEDNESDAY, STRING_THURSDAY, STRING_FRIDAY, STRING_SATURDAY};
+
+const std::array<const char16_t*, 7> gWeekdayNames = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
+                                                      u"Thursday", u"Friday", u"Saturday"};
+
+namespace {
+
+uint8_t StorageOf(const SETUP_CONTROL_RECORD& control) {
+    return control.Opcode ? GetDateTimeStorage(control.Opcode) : EFI_IFR_STORAGE_TIME;
+}
+
+template <typename Value>
+EFI_STATUS ReadCached(const SETUP_CONTROL_RECORD& control, Value& value) {
+    return GetCachedValue(control.VariableIndex, GetVarStoreOffset(control), sizeof(value), &value);
+}
+
+template <typename Value>
+EFI_STATUS WriteCached(const SETUP_CONTROL_RECORD& control, const Value& value) {
+    return SetCachedValue(control.VariableIndex, GetVarStoreOffset(control), sizeof(value), &value);
+}
+
+EFI_STATUS ReadFromVariable(const SETUP_CONTROL_RECORD& control, EFI_TIME& time) {
+    if (IsOpcode(control.Opcode, EFI_IFR_DATE_OP)) {
+        EFI_HII_DATE date{};
+        const EFI_STATUS status = ReadCached(control, date);
+        time.Year = date.Year;
+        time.Month = date.Month;
+        time.Day = date.Day;
+        return status;
+    }
+    EFI_HII_TIME timeOfDay{};
+    const EFI_STATUS status = ReadCached(control, timeOfDay);
+    time.Hour = timeOfDay.Hour;
+    time.Minute = timeOfDay.Minute;
+    time.Second = timeOfDay.Second;
+    return status;
+}
+
+uint8_t FirstInRange(uint8_t wanted, uint8_t present, uint8_t fallback, uint8_t maximum) {
+    if (wanted <= maximum) {
+        return wanted;
+    }
+    return present <= maximum ? present : fallback;
+}
+
+EFI_STATUS WriteToVariable(const SETUP_CONTROL_RECORD& control, const EFI_TIME& time) {
+    EFI_TIME present{};
+    ReadFromVariable(control, present);
+    if (IsOpcode(control.Opcode, EFI_IFR_DATE_OP)) {
+        return WriteCached(control, EFI_HII_DATE{.Year = time.Year,
+                                                 .Month = FirstInRange(time.Month, present.Month, 1, 12),
+                                                 .Day = FirstInRange(time.Day, present.Day, 1, 31)});
+    }
+    return WriteCached(control, EFI_HII_TIME{.Hour = FirstInRange(time.Hour, present.Hour, 0, 23),
+                                             .Minute = FirstInRange(time.Minute, present.Minute, 0, 59),
+                                             .Second = FirstInRange(time.Second, present.Second, 0, 59)});
+}
+
+} // namespace
+
+// Zeller's congruence, whose year starts in March. The calendar repeats every 400 years, which keeps year 0 positive.
+uint8_t DayOfWeek(const EFI_TIME& date) {
+    const bool beforeMarch = date.Month < 3;
+    const unsigned month = beforeMarch ? date.Month + 10 : date.Month - 2;
+    const unsigned year = date.Year + 400 - (beforeMarch ? 1 : 0);
+    const unsigned century = year / 100;
+    const unsigned yearOfCentury = year % 100;
+    return (date.Day + (13 * month - 1) / 5 + yearOfCentury + yearOfCentury / 4 + century / 4 + 5 * century) % 7;
+}
+
+EFI_STATUS GetDateTimeValue(const SETUP_CONTROL_RECORD& control, EFI_TIME& time) {
+    BOOLEAN enabled = false;
+    BOOLEAN pending = false;
+    switch (StorageOf(control)) {
+    case EFI_IFR_STORAGE_NORMAL:
+        return ReadFromVariable(control, time);
+    case EFI_IFR_STORAGE_TIME:
+        return gRT->GetTime(&time, nullptr);
+    case EFI_IFR_STORAGE_WAKEUP:
+        return gRT->GetWakeupTime(&enabled, &pending, &time);
+    default:
+        return EFI_UNSUPPORTED;
+    }
+}
+
+EFI_STATUS SetDateTimeValue(const SETUP_CONTROL_RECORD& control, const EFI_TIME& time) {
+    EFI_TIME copy = time;
+    switch (StorageOf(control)) {
+    case EFI_IFR_STORAGE_NORMAL:
+        return WriteToVariable(control, time);
+    case EFI_IFR_STORAGE_TIME:
+        return gRT->SetTime(&copy);
+    case EFI_IFR_STORAGE_WAKEUP:
+        return gRT->SetWakeupTime(true, &copy);
+    default:
+        return EFI_UNSUPPORTED;
+    }
+}
+
+bool IsDateTimeKeptInVariable(const SETUP_CONTROL_RECORD& control) {
+    return StorageOf(control) == EFI_IFR_STORAGE_NORMAL;
+}

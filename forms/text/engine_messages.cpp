@@ -1,0 +1,51 @@
+#include "forms/text/engine_messages.h"
+
+#include "forms/text/popups/message_box_object.h"
+#include "resources/strings/text_mode.h"
+
+// In the order of EngineMessage.
+const std::array<ENGINE_MESSAGE_RECORD, ENGINE_MESSAGE_COUNT> gEngineMessageRecords = {{
+    {STRING_LOAD_PREVIOUS_TITLE, STRING_LOAD_PREVIOUS_QUESTION},
+    {STRING_LOAD_FAIL_SAFE_TITLE, STRING_LOAD_FAIL_SAFE_QUESTION},
+    {STRING_LOAD_OPTIMIZED_TITLE, STRING_LOAD_OPTIMIZED_QUESTION},
+    {STRING_SAVE_TITLE, STRING_SAVE_QUESTION},
+    {STRING_SAVE_AND_EXIT_TITLE, STRING_SAVE_AND_EXIT_QUESTION},
+    {STRING_EXIT_WITHOUT_SAVING_TITLE, STRING_EXIT_WITHOUT_SAVING_QUESTION},
+    {STRING_SAVE_AND_RESET_TITLE, STRING_SAVE_AND_RESET_QUESTION},
+    {STRING_RESET_WITHOUT_SAVING_TITLE, STRING_RESET_WITHOUT_SAVING_QUESTION},
+    {STRING_GENERAL_HELP_TITLE, STRING_GENERAL_HELP},
+    {STRING_SAVE_USER_DEFAULTS_TITLE, STRING_SAVE_QUESTION},
+    {STRING_RESTORE_USER_DEFAULTS_TITLE, STRING_RESTORE_USER_DEFAULTS_QUESTION},
+    {STRING_ERROR, STRING_INVALID_PASSWORD},
+    {STRING_WARNING, STRING_CLEAR_OLD_PASSWORD_QUESTION},
+    {STRING_WARNING, STRING_CLEAR_OLD},
+    {STRING_WARNING, STRING_SECURE_BOOT_NOTICE},
+    {STRING_ERROR, STRING_INVALID_INPUT_RANGE},
+    {STRING_WARNING, STRING_RESERVED_BOOT_OPTION},
+    {STRING_WARNING, STRING_RESERVED_BOOT_NAME},
+    {STRING_WARNING, STRING_INCOMPLETE_BOOT_OPTION},
+    {STRING_WARNING, STRING_INCOMPLETE_DRIVER_OPTION},
+}};
+
+namespace {
+
+uint8_t RunMessageBoxLoop(MessageBoxObject& box) {
+    ActionObject action;
+    while (box.Choice() == POST_MSGBOX_NO_CHOICE) {
+        box.Draw();
+        if (action.NextAction()) {
+            box.HandleAction(action);
+        }
+    }
+    return box.Choice();
+}
+
+} // namespace
+
+uint8_t ShowEngineMessageBox(const ENGINE_MESSAGE_RECORD& message, uint8_t type) {
+    MessageBoxObject box;
+    if (!ActionObject::HasKeyboard() || EFI_ERROR(box.Open(message, {.type = type}))) {
+        return POST_MSGBOX_NO_CHOICE;
+    }
+    return RunMessageBoxLoop(box);
+}
