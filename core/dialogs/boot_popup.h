@@ -25,7 +25,7 @@ EFI_STATUS BuildBootPopupList();
 void ShowTextBootPopup();
 
 // The handler of HOOK_SHOW_BOOT_POPUP: the same choice, and "Enter Setup", through ShowPostMenu.
-EFI_STATUS ShowBootPopupMenu();
+void ShowBootPopupMenu();
 
 // The default of HOOK_BOOT_POPUP_SELECTION: boots the choice, then every other enabled entry. Without a choice it
 // follows "BootOrder".

@@ -37,7 +37,7 @@ bool StoreMessage(ENGINE_MESSAGE_RECORD& record, const char16_t* title, const ch
 // A box that stays on the screen while its caller goes on; null when out of memory.
 std::unique_ptr<MessageBoxObject> ShowModelessBox(ENGINE_MESSAGE_RECORD& record, const char16_t* title,
                                                   const char16_t* text, const MessageBoxStyle& style) {
-    auto box = CreateObject<MessageBoxObject>();
+    auto box = CreateTextObject<MessageBoxObject>();
     if (!box || !StoreMessage(record, title, text) || EFI_ERROR(box->Open(record, style))) {
         return nullptr;
     }
@@ -47,7 +47,7 @@ std::unique_ptr<MessageBoxObject> ShowModelessBox(ENGINE_MESSAGE_RECORD& record,
 
 void ReportKey(const KEY_CODE_RECORD& pressed, POST_KEY_ENTRY* key) {
     if (key) {
-        *key = {pressed.ScanCode, pressed.UnicodeChar, pressed.KeyShiftState};
+        *key = {pressed.ScanCode, pressed.UnicodeChar, pressed.ShiftState};
     }
 }
 

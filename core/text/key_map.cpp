@@ -5,10 +5,6 @@
 
 namespace {
 
-constexpr uint32_t EITHER_SHIFT = EFI_LEFT_SHIFT_PRESSED | EFI_RIGHT_SHIFT_PRESSED;
-constexpr uint32_t EITHER_CONTROL = EFI_LEFT_CONTROL_PRESSED | EFI_RIGHT_CONTROL_PRESSED;
-constexpr uint32_t EITHER_ALT = EFI_LEFT_ALT_PRESSED | EFI_RIGHT_ALT_PRESSED;
-constexpr uint32_t EITHER_LOGO = EFI_LEFT_LOGO_PRESSED | EFI_RIGHT_LOGO_PRESSED;
 
 struct KeyMapping {
     POST_KEY_ENTRY key;
@@ -18,7 +14,7 @@ struct KeyMapping {
 constexpr KeyMapping KEY_MAP[] = {
     {{SCAN_NULL, u'\r', 0}, ACTION_SELECT},
     {{SCAN_NULL, u'\t', 0}, ACTION_NEXT_FIELD},
-    {{SCAN_NULL, u'\t', EFI_SHIFT_STATE_VALID | EITHER_SHIFT}, ACTION_PREVIOUS_FIELD},
+    {{SCAN_NULL, u'\t', KEY_SHIFT_VALID | KEY_SHIFT_SHIFT}, ACTION_PREVIOUS_FIELD},
     {{SCAN_NULL, u'\b', 0}, ACTION_BACKSPACE},
     {{SCAN_NULL, u'-', 0}, ACTION_DECREASE},
     {{SCAN_NULL, u' ', 0}, ACTION_SPACE},
@@ -68,15 +64,15 @@ uint32_t MapMouseToAction(const MOUSE_ACTION* mouse) {
 }
 
 bool KeyShiftStateMatches(uint32_t actual, uint32_t expected) {
-    for (const uint32_t pair : {EITHER_SHIFT, EITHER_CONTROL, EITHER_ALT, EITHER_LOGO}) {
+    for (const uint32_t pair : {KEY_SHIFT_SHIFT, KEY_SHIFT_CONTROL, KEY_SHIFT_ALT, KEY_SHIFT_LOGO}) {
         if ((expected & pair) == pair && (actual & pair) != 0) {
             actual |= pair;
         }
     }
-    return ((actual ^ expected) & ~EFI_SHIFT_STATE_VALID) == 0;
+    return ((actual ^ expected) & ~KEY_SHIFT_VALID) == 0;
 }
 
 bool KeyMatches(const KEY_CODE_RECORD& key, const POST_KEY_ENTRY& expected) {
     return key.ScanCode == expected.ScanCode && key.UnicodeChar == expected.UnicodeChar &&
-           KeyShiftStateMatches(key.KeyShiftState, expected.KeyShiftState);
+           KeyShiftStateMatches(key.ShiftState, expected.KeyShiftState);
 }

@@ -10,6 +10,8 @@
 
 enum NumberBase : uint8_t { NUMBER_DECIMAL = 10, NUMBER_HEXADECIMAL = 16, NUMBER_SIGNED_DECIMAL = 32 };
 
+bool IsDigitOfBase(char16_t character, NumberBase base);
+
 // Reads digits up to the first other character, wrapping around on overflow. An unknown base gives 0.
 uint64_t ParseNumber(std::u16string_view text, NumberBase base);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/post/console.h"
+#include "core/post/consoles.h"
 #include "core/text/console_painter.h"
 #include "core/text/text_colors.h"
 #include "platform/uefi/console.h"

@@ -29,7 +29,7 @@ public:
 
 // Null when out of memory.
 template <typename Object>
-std::unique_ptr<Object> CreateObject() {
+std::unique_ptr<Object> CreateTextObject() {
     return std::unique_ptr<Object>(new Object);
 }
 

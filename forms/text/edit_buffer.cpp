@@ -10,7 +10,10 @@ bool EditBuffer::Allocate(size_t maxLength) {
 }
 
 void EditBuffer::Assign(std::u16string_view text) {
-    const size_t length = text.copy(Data(), m_maxLength);
+    Truncate(text.copy(Data(), m_maxLength));
+}
+
+void EditBuffer::Truncate(size_t length) {
     std::fill_n(Data() + length, m_maxLength - length, 0);
 }
 

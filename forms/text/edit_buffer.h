@@ -23,6 +23,7 @@ public:
     // False when the text is full.
     bool Append(char16_t character);
     void RemoveLast();
+    void Truncate(size_t length);
 
     void KeepForUndo();
     void Undo();

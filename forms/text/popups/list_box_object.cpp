@@ -81,6 +81,11 @@ void ListBoxObject::Select(size_t index) {
     }
 }
 
+void ListBoxObject::SwapSelectedWith(size_t index) {
+    std::swap(m_items[m_selected], m_items[index]);
+    m_selected = index;
+}
+
 EFI_STATUS ListBoxObject::Draw() {
     PopupObject::Draw();
     if (HasScrollBar()) {

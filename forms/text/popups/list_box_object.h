@@ -30,6 +30,7 @@ public:
 
     // Moves on to the next entry when that one cannot be selected.
     void Select(size_t index);
+    void SwapSelectedWith(size_t index);
     size_t Selected() const { return m_selected; }
     bool IsSelectable(size_t index) const;
     size_t RowOfSelected() const { return m_top + 1 + PositionOf(m_selected) - m_firstShown; }

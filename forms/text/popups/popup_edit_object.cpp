@@ -146,7 +146,7 @@ void PopupEditObject::TypeKey(const ActionObject& action) {
     // A password must be one that can be typed again whatever the keyboard layout.
     const char16_t character = action.Key().UnicodeChar;
     if (character < u' ' || (m_mode == EditMode::Masked && character > u'~') || m_text.IsFull()) {
-        RunHook(HOOK_INPUT_REJECTED, EmptyFunction);
+        RunHook(HOOK_INPUT_REJECTED);
         return;
     }
     BeginEditing();
