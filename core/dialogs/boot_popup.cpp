@@ -61,7 +61,7 @@ EFI_STATUS BuildBootPopupList() {
     gScreenRows = SCREEN_MAX_ROWS;
     gScreenColumns = SCREEN_MAX_COLUMNS;
 
-    gBootPopupList = {};
+    gBootPopupList.Reset();
     if (gBootPopupList.Resize(count)) {
         for (uint16_t entry = 0; entry < count; entry++) {
             gBootPopupList[entry] = {GetBootMenuEntryName(entry), entry};

@@ -29,7 +29,7 @@ public:
     EFI_STATUS Draw() override;
 
     EditBuffer& Buffer() { return m_buffer; }
-    size_t PromptColumns() const { return TextColumns(TextOf(m_title)); }
+    size_t PromptColumns() const { return TextColumns(TextView(m_title)); }
 
 private:
     EditBuffer m_buffer;
@@ -37,7 +37,7 @@ private:
 
 EFI_STATUS InputBoxField::Draw() {
     const uint8_t labelAttribute = m_background | (m_focused ? TEXT_WHITE : m_foreground);
-    WriteScreenString(m_left - PromptColumns() - PROMPT_GAP, m_top, TextOf(m_title), labelAttribute);
+    WriteScreenString(m_left - PromptColumns() - PROMPT_GAP, m_top, TextView(m_title), labelAttribute);
     WriteScreenString(m_left, m_top, u"[", labelAttribute);
     WriteScreenString(m_left + 1 + m_buffer.MaxLength(), m_top, u"]", labelAttribute);
     if (m_focused) {
@@ -96,7 +96,7 @@ EFI_STATUS InputBox::AddField(size_t index) {
     if (!field || !field->Buffer().Allocate(item.MaxLength)) {
         return EFI_OUT_OF_RESOURCES;
     }
-    field->Buffer().Assign({item.Text, std::find(item.Text, item.Text + item.MaxLength, 0)});
+    field->Buffer().Assign(BoundedText({item.Text, item.MaxLength}));
     return EFI_SUCCESS;
 }
 
@@ -110,7 +110,7 @@ EFI_STATUS InputBox::Layout() {
     SetDimensions(promptColumns + textColumns + BOX_PADDING, m_items.size() + 2);
     m_fieldColumn = promptColumns + FIELD_INDENT;
 
-    if (const size_t titleColumns = TextColumns(TextOf(m_title)); titleColumns + 4 > m_width) {
+    if (const size_t titleColumns = TextColumns(TextView(m_title)); titleColumns + 4 > m_width) {
         m_width = titleColumns + TITLE_PADDING;
         m_fieldColumn = promptColumns + (m_width - textColumns - promptColumns - PROMPT_GAP) / 2;
     }

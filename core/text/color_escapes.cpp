@@ -82,7 +82,7 @@ std::u16string_view FindLastColorEscape(std::u16string_view text) {
 }
 
 PoolString StripColorEscapes(const char16_t* text) {
-    PoolString stripped = DuplicateString(text);
+    PoolString stripped = text ? DuplicateText(text) : nullptr;
     if (!stripped) {
         return nullptr;
     }

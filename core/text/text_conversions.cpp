@@ -1,23 +1,15 @@
 #include "core/text/text_conversions.h"
 
-#include <optional>
+#include <algorithm>
 
 #include "platform/format.h"
 
 namespace {
 
-std::optional<unsigned> DigitValue(char16_t character) {
-    if (IsDecimalDigit(character)) {
-        return character - u'0';
-    }
-    UpcaseStringN(&character, 1);
-    return character >= u'A' && character <= u'F' ? std::optional<unsigned>(character - u'A' + 10) : std::nullopt;
-}
-
 uint64_t ParseDigits(std::u16string_view text, NumberBase base) {
     uint64_t value = 0;
     for (size_t index = 0; index < text.size() && IsDigitOfBase(text[index], base); index++) {
-        value = value * base + *DigitValue(text[index]);
+        value = value * base + *HexDigitValue(text[index]);
     }
     return value;
 }
@@ -25,7 +17,7 @@ uint64_t ParseDigits(std::u16string_view text, NumberBase base) {
 } // namespace
 
 bool IsDigitOfBase(char16_t character, NumberBase base) {
-    return base == NUMBER_HEXADECIMAL ? DigitValue(character).has_value() : IsDecimalDigit(character);
+    return base == NUMBER_HEXADECIMAL ? HexDigitValue(character).has_value() : IsDecimalDigit(character);
 }
 
 uint64_t ParseNumber(std::u16string_view text, NumberBase base) {
@@ -46,9 +38,5 @@ NumberText FormatTwoDigits(uint32_t number) {
 }
 
 void UpcaseStringN(char16_t* text, size_t count) {
-    for (size_t index = 0; index < count; index++) {
-        if (text[index] >= u'a' && text[index] <= u'z') {
-            text[index] -= u'a' - u'A';
-        }
-    }
+    std::transform(text, text + count, text, ToUpperAscii);
 }

@@ -6,9 +6,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/pool.h"
+#include "platform/text.h"
 
 enum NumberBase : uint8_t { NUMBER_DECIMAL = 10, NUMBER_HEXADECIMAL = 16, NUMBER_SIGNED_DECIMAL = 32 };
+
+constexpr bool IsAsciiLetter(char16_t character) {
+    return ToUpperAscii(character) != ToLowerAscii(character);
+}
 
 bool IsDigitOfBase(char16_t character, NumberBase base);
 

@@ -102,7 +102,7 @@ void DrawWrappedText(size_t column, size_t row, size_t width, size_t lineLimit, 
                      uint8_t attribute) {
     size_t lineCount = 0;
     const PoolString wrapped = WrapText(text, width, lineCount);
-    std::u16string_view rest = TextOf(wrapped);
+    std::u16string_view rest = TextView(wrapped);
     for (size_t line = 0; line < std::min(lineLimit, lineCount); line++) {
         WriteScreenString(column, row + line, TakeLine(rest), attribute);
         // Two breaks in a row count as one.

@@ -108,7 +108,7 @@ PoolString WrapText(std::u16string_view text, size_t width, size_t& lineCount) {
     ForEachWrappedLine(text, width, [&](auto prefix, auto line) { length += prefix.size() + line.size() + 1; });
 
     lineCount = 0;
-    PoolString wrapped = AllocateString(length);
+    PoolString wrapped = MakePoolBuffer<char16_t>(length + 1);
     if (!wrapped) {
         return nullptr;
     }

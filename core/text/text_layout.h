@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/pool.h"
+#include "platform/text.h"
 
 // What remains of some columns or rows when others are taken off; never less than none.
 constexpr size_t ColumnsLeft(size_t total, size_t taken) {

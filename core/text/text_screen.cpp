@@ -53,8 +53,8 @@ std::optional<size_t> FindTextMode(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console) {
 } // namespace
 
 EFI_STATUS AllocateScreenBuffers() {
-    gScreenShadow = MakePool<SCREEN_BUFFER>();
-    gScreenBuffer = MakePool<SCREEN_BUFFER>();
+    gScreenShadow = MakePoolObject<SCREEN_BUFFER>();
+    gScreenBuffer = MakePoolObject<SCREEN_BUFFER>();
     if (!gScreenShadow || !gScreenBuffer) {
         FreeScreenBuffers();
         return EFI_OUT_OF_RESOURCES;
@@ -98,7 +98,7 @@ void ClearGraphicsScreen() {
 }
 
 PoolPtr<SCREEN_BUFFER> SaveScreen() {
-    PoolPtr<SCREEN_BUFFER> copy = gScreenBuffer ? MakePool<SCREEN_BUFFER>() : nullptr;
+    PoolPtr<SCREEN_BUFFER> copy = gScreenBuffer ? MakePoolObject<SCREEN_BUFFER>() : nullptr;
     if (copy) {
         *copy = *gScreenBuffer;
         copy->tag = SCREEN_TAG_SAVED;

@@ -12,7 +12,7 @@ void* ObjectBase::operator new(size_t size) noexcept {
 }
 
 void ObjectBase::operator delete(void* object) {
-    FreePoolAndNull(object);
+    FreePoolAndNull(&object);
 }
 
 ControlBase::ControlBase() {

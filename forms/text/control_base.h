@@ -9,7 +9,7 @@
 #include "core/setup_data/records.h"
 #include "core/text/text_colors.h"
 #include "forms/text/action_object.h"
-#include "platform/pool.h"
+#include "platform/text.h"
 
 class ObjectBase {
 public:

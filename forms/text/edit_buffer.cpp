@@ -4,7 +4,7 @@
 
 bool EditBuffer::Allocate(size_t maxLength) {
     Wipe();
-    m_characters = AllocateString(2 * (maxLength + 1));
+    m_characters = MakePoolBuffer<char16_t>(2 * (maxLength + 1));
     m_maxLength = m_characters ? maxLength : 0;
     return m_characters != nullptr;
 }
@@ -41,6 +41,6 @@ void EditBuffer::Undo() {
 
 void EditBuffer::Wipe() {
     if (m_characters) {
-        std::fill_n(static_cast<volatile char16_t*>(Data()), 2 * Capacity(), 0);
+        WipeMemory(Data(), 2 * Capacity() * sizeof(char16_t));
     }
 }

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/pool.h"
+#include "platform/text.h"
 
 // A line of limited length that is edited at its end, with one level of undo. It may hold a password, so everything
 // behind the text is zero and the memory is wiped before it is freed.
@@ -28,7 +28,7 @@ public:
     void KeepForUndo();
     void Undo();
 
-    std::u16string_view Text() const { return TextOf(m_characters); }
+    std::u16string_view Text() const { return TextView(m_characters); }
     size_t MaxLength() const { return m_maxLength; }
     bool IsFull() const { return Text().size() == m_maxLength; }
 

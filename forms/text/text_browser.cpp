@@ -19,7 +19,7 @@ template <typename... Values>
 bool FillInString(EFI_STRING_ID id, const char16_t* language, Values... values) {
     const PoolString format = GetHiiStringWithFallback(ENGINE_PACKAGE, id, language);
     const PoolString text = format ? FormatToPool(format.get(), values...) : nullptr;
-    if (text && TextOf(text) != TextOf(format)) {
+    if (text && TextView(text) != TextView(format)) {
         SetStringForLanguage(gEngineHiiHandle, id, language, text.get());
     }
     return text != nullptr;

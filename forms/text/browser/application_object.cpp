@@ -11,7 +11,7 @@ EFI_STATUS ApplicationObject::Initialize(std::span<const HOT_KEY_ENTRY> hotKeys)
 }
 
 EFI_STATUS ApplicationObject::CreatePages() {
-    m_pages = {};
+    m_pages.Reset();
     for (const SETUP_PAGE_RECORD* record : gPageTable) {
         if (const EFI_STATUS status = AddPage(*record); EFI_ERROR(status)) {
             return status;

@@ -89,7 +89,7 @@ void FrameObject::DrawScrollBar() const {
         return;
     }
     const size_t track = UsableRows() - 2;
-    const size_t length = std::clamp<size_t>(UsableRows() * (UsableRows() - 1) / totalRows, 1, track - 1);
+    const size_t length = std::min((UsableRows() * (UsableRows() - 1) + totalRows - 1) / totalRows, track - 1);
     const size_t rowsAbove = RowsOf(0, m_firstVisible);
     const bool isAtEnd = m_lastVisible + 1 == m_controls.size();
     const size_t start = isAtEnd ? track - length : std::min(UsableRows() * rowsAbove / totalRows, track - length);

@@ -15,7 +15,7 @@ public:
     // The page from which this one was entered.
     std::optional<uint16_t> FindPageHistoryEntry(uint32_t page) const;
 
-    void Clear() { m_entries = {}; }
+    void Clear() { m_entries.Reset(); }
 
 private:
     // A page is known by its form, since its index may change when forms come and go.

@@ -59,7 +59,7 @@ void LaunchProgram(const SPECIAL_GUID_RECORD& special) {
 
 void SelectLegacyGroup(uint16_t index) {
     SelectLegacyOption(index);
-    const BOOT_OPTION_ENTRY* option = CurrentLegacyOption();
+    const BOOT_OPTION_ENTRY* option = gSelectedLegacyOption;
     const uint16_t deviceCount = option ? option->legacyDevices.size() : 0;
     SetCachedValue(VARIABLE_LEGACY_DEVICE_COUNT, 0, sizeof(deviceCount), &deviceCount);
 }

@@ -157,8 +157,8 @@ void DateControl::PutValues(const Values& values, EFI_TIME& time) const {
 
 size_t DateControl::DrawLeadIn(size_t column, uint8_t attribute) const {
     const PoolString weekday = GetEngineString(gWeekdayStringIds[DayOfWeek(m_time)]);
-    WriteScreenString(column, m_top, TextOf(weekday), attribute);
-    return TextColumns(TextOf(weekday)) + 1;
+    WriteScreenString(column, m_top, TextView(weekday), attribute);
+    return TextColumns(TextView(weekday)) + 1;
 }
 
 // Gets past a day that the month does not have. A year beyond the clock's range leaves the date as it was.

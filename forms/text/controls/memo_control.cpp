@@ -10,12 +10,12 @@ EFI_STATUS MemoControl::Draw() {
         return status;
     }
     size_t lineCount = 0;
-    const PoolString wrapped = WrapText(TextOf(GetPrompt()), m_width, lineCount);
+    const PoolString wrapped = WrapText(TextView(GetPrompt()), m_width, lineCount);
     if (lineCount == 0) {
         return EFI_OUT_OF_RESOURCES;
     }
 
-    std::u16string_view rest = TextOf(wrapped);
+    std::u16string_view rest = TextView(wrapped);
     m_scrollOffset = std::min(m_scrollOffset, ColumnsLeft(lineCount, m_height));
     for (size_t skipped = 0; skipped < m_scrollOffset; skipped++) {
         TakeLine(rest);
@@ -42,7 +42,7 @@ EFI_STATUS MemoControl::HandleAction(ActionObject& action) {
 }
 
 size_t MemoControl::GetControlHeight() {
-    return CountWrappedLines(TextOf(GetPrompt()), m_width);
+    return CountWrappedLines(TextView(GetPrompt()), m_width);
 }
 
 void MemoControl::SetText(EFI_HII_HANDLE strings, EFI_STRING_ID id) {

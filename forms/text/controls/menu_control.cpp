@@ -36,7 +36,7 @@ EFI_STATUS MenuControl::Initialize(const SETUP_CONTROL_RECORD& record) {
     if (const EFI_STATUS status = ControlBase::Initialize(record); EFI_ERROR(status)) {
         return status;
     }
-    m_entries = {};
+    m_entries.Reset();
     if (!CollectEntries()) {
         return EFI_OUT_OF_RESOURCES;
     }
@@ -93,12 +93,12 @@ EFI_STATUS MenuControl::Draw() {
     size_t column = m_left + 1;
     for (size_t index = strip.begin; index < strip.end; index++) {
         const PoolString title = GetHiiStringWithFallback(m_entries[index].hiiHandle, m_entries[index].title);
-        const size_t columns = std::min(TextColumns(TextOf(title)), StripColumns() - ENTRY_PADDING);
+        const size_t columns = std::min(TextColumns(TextView(title)), StripColumns() - ENTRY_PADDING);
         if (index == m_selected || !m_onSubPage) {
             const uint8_t highlight = m_colors.selectedMenuBackground | m_colors.selectedMenuForeground;
             const uint8_t attribute = index == m_selected ? highlight : Attribute();
             WriteScreenGlyphs(column, m_top, u' ', columns + ENTRY_PADDING, attribute);
-            WriteShortenedString(column + 1, m_top, columns, TextOf(title), attribute);
+            WriteShortenedString(column + 1, m_top, columns, TextView(title), attribute);
         }
         column += columns + ENTRY_PADDING;
     }

@@ -64,9 +64,9 @@ void NumericControl::LoadValue() {
 void NumericControl::FormatNumericValue(uint64_t value) {
     char16_t text[24];
     if (IsSigned()) {
-        Format(text, u"%ld", SignExtend(value));
+        Format(text, u"%d", SignExtend(value));
     } else {
-        Format(text, m_base == NUMBER_HEXADECIMAL ? u"%lx" : u"%lu", value);
+        Format(text, m_base == NUMBER_HEXADECIMAL ? u"%x" : u"%u", value);
     }
     m_text.Assign(text);
 }

@@ -95,8 +95,7 @@ PoolString PopupSelectControl::GetOptionText(size_t index) const {
 }
 
 PoolString PopupSelectControl::GetBracketedText() const {
-    const PoolString text = GetOptionText(m_current);
-    return FormatToPool(u"[%s]", text ? text.get() : u"");
+    return FormatToPool(u"[%s]", GetOptionText(m_current));
 }
 
 EFI_STATUS PopupSelectControl::Draw() {
@@ -121,7 +120,7 @@ void PopupSelectControl::DrawValue(uint8_t attribute) {
     if (m_height < 2) {
         DrawBracketedOption(m_current, m_top, attribute);
     } else {
-        DrawWrappedText(ValueColumn(), m_top, ValueColumns(), m_height, TextOf(GetBracketedText()), attribute);
+        DrawWrappedText(ValueColumn(), m_top, ValueColumns(), m_height, TextView(GetBracketedText()), attribute);
     }
 }
 
@@ -129,13 +128,13 @@ void PopupSelectControl::DrawBracketedOption(size_t index, size_t row, uint8_t a
     const size_t column = ValueColumn();
     WriteScreenString(column, row, u"[", attribute);
     const size_t written =
-        WriteShortenedString(column + 1, row, ColumnsLeft(ValueColumns(), 2), TextOf(GetOptionText(index)), attribute);
+        WriteShortenedString(column + 1, row, ColumnsLeft(ValueColumns(), 2), TextView(GetOptionText(index)), attribute);
     WriteScreenString(column + 1 + written, row, u"]", attribute);
 }
 
 size_t PopupSelectControl::GetControlHeight() {
     LoadOptions();
-    return std::max(QuestionControl::GetControlHeight(), CountWrappedLines(TextOf(GetBracketedText()), ValueColumns()));
+    return std::max(QuestionControl::GetControlHeight(), CountWrappedLines(TextView(GetBracketedText()), ValueColumns()));
 }
 
 EFI_STATUS PopupSelectControl::HandleAction(ActionObject& action) {

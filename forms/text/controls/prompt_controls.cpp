@@ -25,13 +25,13 @@ EFI_STATUS PromptControl::Draw() {
     if (m_focused) {
         attribute = m_colors.focusedBackground | m_colors.focusedForeground;
     }
-    DrawText(m_left, m_width, TextOf(GetPrompt()), attribute);
+    DrawText(m_left, m_width, TextView(GetPrompt()), attribute);
     MarkRowsDirty();
     return status;
 }
 
 size_t PromptControl::GetControlHeight() {
-    return CountWrappedLines(TextOf(GetPrompt()), m_width);
+    return CountWrappedLines(TextView(GetPrompt()), m_width);
 }
 
 EFI_STATUS CommandItemControl::HandleAction(ActionObject& action) {

@@ -12,7 +12,7 @@
 bool gControlsAdaptedToGraphics = false;
 
 size_t QuestionControl::GetControlHeight() {
-    return CountWrappedLines(TextOf(GetPrompt()), PromptColumns());
+    return CountWrappedLines(TextView(GetPrompt()), PromptColumns());
 }
 
 size_t QuestionControl::PromptColumns() const {
@@ -28,7 +28,7 @@ void QuestionControl::DrawPrompt(EFI_STATUS status) const {
     if (status == CONTROL_DRAWN_GRAYED_OUT) {
         foreground = TEXT_DARK_GRAY;
     }
-    DrawText(m_left, PromptColumns(), TextOf(GetPrompt()), m_background | foreground);
+    DrawText(m_left, PromptColumns(), TextView(GetPrompt()), m_background | foreground);
     MarkRowsDirty();
 }
 

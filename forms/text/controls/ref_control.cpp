@@ -25,13 +25,13 @@ EFI_STATUS RefControl::Draw() {
         attribute = m_colors.valueBackground | (isGrayed ? TEXT_DARK_GRAY : m_colors.promptForeground);
     }
     WriteScreenString(ColumnsLeft(m_left, POINTER_COLUMNS), m_top, POINTER, attribute);
-    DrawText(m_left, m_width, TextOf(GetPrompt()), attribute);
+    DrawText(m_left, m_width, TextView(GetPrompt()), attribute);
     MarkRowsDirty();
     return status;
 }
 
 size_t RefControl::GetControlHeight() {
-    return CountWrappedLines(TextOf(GetPrompt()), m_width);
+    return CountWrappedLines(TextView(GetPrompt()), m_width);
 }
 
 EFI_STATUS RefControl::HandleAction(ActionObject& action) {

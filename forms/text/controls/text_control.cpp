@@ -12,8 +12,8 @@ PoolString TextControl::GetSecondText() const {
 EFI_STATUS TextControl::Draw() {
     const EFI_STATUS status = DrawStatus();
     if (!EFI_ERROR(status)) {
-        DrawText(m_left, PromptColumns(), TextOf(GetPrompt()), Attribute());
-        DrawText(ValueColumn(), ValueColumns(), TextOf(GetSecondText()), Attribute());
+        DrawText(m_left, PromptColumns(), TextView(GetPrompt()), Attribute());
+        DrawText(ValueColumn(), ValueColumns(), TextView(GetSecondText()), Attribute());
         MarkRowsDirty();
     }
     return status;
@@ -25,5 +25,5 @@ EFI_STATUS TextControl::HandleAction(ActionObject& action) {
 }
 
 size_t TextControl::GetControlHeight() {
-    return std::max(QuestionControl::GetControlHeight(), CountWrappedLines(TextOf(GetSecondText()), ValueColumns()));
+    return std::max(QuestionControl::GetControlHeight(), CountWrappedLines(TextView(GetSecondText()), ValueColumns()));
 }

@@ -43,11 +43,11 @@ EFI_STATUS ListBoxObject::SetItems(const LIST_MENU_DESCRIPTOR& menu) {
 }
 
 void ListBoxObject::FinishListLayout() {
-    size_t width = std::max(m_title ? TextColumns(TextOf(m_title)) + TITLE_PADDING : 0,
-                            m_legend ? WidestLineColumns(TextOf(m_legend)) + LEGEND_PADDING : 0);
+    size_t width = std::max(m_title ? TextColumns(TextView(m_title)) + TITLE_PADDING : 0,
+                            m_legend ? WidestLineColumns(TextView(m_legend)) + LEGEND_PADDING : 0);
     for (size_t index = 0; index < m_items.size(); index++) {
         if (IsListed(index)) {
-            width = std::max(width, TextColumns(TextOf(GetString(m_items[index].TextId))));
+            width = std::max(width, TextColumns(TextView(GetString(m_items[index].TextId))));
         }
     }
     m_height = std::min(ListedCount() + 2, gScreenRows - SPARE_SCREEN_ROWS);
@@ -128,7 +128,7 @@ void ListBoxObject::DrawEntry(size_t index, size_t row) const {
     }
     const PoolString text = GetString(m_items[index].TextId);
     const size_t columns = m_width - BOX_PADDING - (HasScrollBar() ? 1 : 0);
-    WriteScreenString(m_left + 2, row, CutToColumns(TextOf(text), columns), attribute);
+    WriteScreenString(m_left + 2, row, CutToColumns(TextView(text), columns), attribute);
 }
 
 void ListBoxObject::DrawScrollBar() const {

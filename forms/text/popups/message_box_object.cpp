@@ -72,8 +72,8 @@ EFI_STATUS MessageBoxObject::Open(const ENGINE_MESSAGE_RECORD& message, const Me
     const EFI_HII_HANDLE strings = message.Strings ? message.Strings : ENGINE_PACKAGE;
     const PoolString text = GetHiiStringWithFallback(strings, message.TextId);
     m_title = message.TitleId != 0 ? GetHiiStringWithFallback(strings, message.TitleId) : nullptr;
-    m_footnote = DuplicateString(style.footnote);
-    if (!gScreenBuffer || !text || (style.footnote && !m_footnote)) {
+    m_footnote = DuplicateText(TextView(style.footnote));
+    if (!gScreenBuffer || !text || !m_footnote) {
         return EFI_OUT_OF_RESOURCES;
     }
     m_type = style.type;
@@ -86,9 +86,9 @@ EFI_STATUS MessageBoxObject::Open(const ENGINE_MESSAGE_RECORD& message, const Me
     m_body.SetAttributes(m_foreground, m_background);
     m_body.SetJustification(Justification(m_type));
 
-    const size_t width = std::min(WantedWidth(TextOf(text)), MAX_WIDTH);
+    const size_t width = std::min(WantedWidth(TextView(text)), MAX_WIDTH);
     const size_t otherRows = FRAME_ROWS + (HasButtonRow() ? BUTTON_ROWS : 0);
-    const size_t textRows = std::min(CountWrappedLines(TextOf(text), width - 2), gScreenRows - 1 - otherRows);
+    const size_t textRows = std::min(CountWrappedLines(TextView(text), width - 2), gScreenRows - 1 - otherRows);
     SetDimensions(width, textRows + otherRows);
     m_body.SetDimensions(width - 2, textRows + 1);
 
@@ -101,8 +101,8 @@ EFI_STATUS MessageBoxObject::Open(const ENGINE_MESSAGE_RECORD& message, const Me
 }
 
 size_t MessageBoxObject::WantedWidth(std::u16string_view text) const {
-    size_t width = std::max(WidestLineColumns(text), TextColumns(TextOf(m_title))) + TEXT_PADDING;
-    const size_t footnoteColumns = TextColumns(TextOf(m_footnote));
+    size_t width = std::max(WidestLineColumns(text), TextColumns(TextView(m_title))) + TEXT_PADDING;
+    const size_t footnoteColumns = TextColumns(TextView(m_footnote));
     if (footnoteColumns + TEXT_PADDING > width) {
         width = footnoteColumns + FOOTNOTE_PADDING;
     }
@@ -140,8 +140,8 @@ EFI_STATUS MessageBoxObject::Draw() {
         DrawBoxDivider(m_left, bottomBorder - 2, m_width);
         hasBar ? DrawProgressBar(bottomBorder - 1) : DrawMessageBoxButtons(bottomBorder - 1);
     }
-    if (!TextOf(m_footnote).empty() && (hasBar || !HasButtonRow())) {
-        DrawCaption(bottomBorder, TextOf(m_footnote), Attribute());
+    if (!TextView(m_footnote).empty() && (hasBar || !HasButtonRow())) {
+        DrawCaption(bottomBorder, TextView(m_footnote), Attribute());
     }
     FlushScreen();
     return EFI_SUCCESS;
@@ -155,7 +155,7 @@ void MessageBoxObject::DrawMessageBoxButtons(size_t row) const {
         if (!string) {
             return;
         }
-        const auto label = CutToColumns(TextOf(string), HasCustomButtons() ? slotWidth - 2 : MAX_LABEL_COLUMNS);
+        const auto label = CutToColumns(TextView(string), HasCustomButtons() ? slotWidth - 2 : MAX_LABEL_COLUMNS);
         size_t offset = m_width / 2;
         if (HasCustomButtons()) {
             offset = slotWidth * index + (slotWidth - TextColumns(label)) / 2;

@@ -40,9 +40,9 @@ EFI_STATUS PopupEditObject::Run(PoolString title, EditBuffer& text, EditMode mod
 }
 
 void PopupEditObject::Layout() {
-    const size_t wanted = std::max(TextColumns(TextOf(m_title)), m_text.MaxLength()) + BOX_PADDING;
+    const size_t wanted = std::max(TextColumns(TextView(m_title)), m_text.MaxLength()) + BOX_PADDING;
     m_width = std::min(wanted, gScreenColumns - SCREEN_MARGIN);
-    const size_t titleRows = std::max<size_t>(CountWrappedLines(TextOf(m_title), m_width - 3), 1);
+    const size_t titleRows = std::max<size_t>(CountWrappedLines(TextView(m_title), m_width - 3), 1);
     m_height = titleRows + EditRows() + 1;
 }
 
@@ -51,7 +51,7 @@ size_t PopupEditObject::EditRows() const {
 }
 
 void PopupEditObject::DrawTitle(size_t row) const {
-    DrawWrappedText(m_left + 2, row, m_width - 3, m_height - EditRows() - 1, TextOf(m_title), TEXT_KEEP_COLORS);
+    DrawWrappedText(m_left + 2, row, m_width - 3, m_height - EditRows() - 1, TextView(m_title), TEXT_KEEP_COLORS);
 }
 
 EFI_STATUS PopupEditObject::Draw() {

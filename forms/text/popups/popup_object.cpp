@@ -46,7 +46,7 @@ void PopupObject::Center() {
 }
 
 void PopupObject::DrawLegendLayout() const {
-    std::u16string_view legend = TextOf(m_legend);
+    std::u16string_view legend = TextView(m_legend);
     const size_t top = ColumnsLeft(m_top, m_title ? TITLE_COMPARTMENT_ROWS : 0);
     const size_t listEnd = m_top + m_height;
     const size_t end = std::min(listEnd + (legend.empty() ? 0 : CountLines(legend) + 1), gScreenRows - 1);
@@ -66,7 +66,7 @@ void PopupObject::DrawLegendLayout() const {
 }
 
 void PopupObject::DrawTitle(size_t row) const {
-    DrawCaption(row, TextOf(m_title), TEXT_KEEP_COLORS);
+    DrawCaption(row, TextView(m_title), TEXT_KEEP_COLORS);
 }
 
 void PopupObject::DrawCaption(size_t row, std::u16string_view text, uint8_t attribute) const {
