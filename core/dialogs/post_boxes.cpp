@@ -141,8 +141,9 @@ EFI_STATUS TextProgressBox(uint8_t command, const char16_t* title, const char16_
         if (!handle) {
             return EFI_INVALID_PARAMETER;
         }
-        *handle = ShowModelessBox(gPostProgressBoxRecord, title, text, {.type = POST_MSGBOX_PROGRESS, .footnote = footer})
-                      .release();
+        *handle =
+            ShowModelessBox(gPostProgressBoxRecord, title, text, {.type = POST_MSGBOX_PROGRESS, .footnote = footer})
+                .release();
         return *handle ? EFI_SUCCESS : EFI_UNSUPPORTED;
     case POST_PROGRESS_UPDATE:
         if (!handle || !*handle) {
@@ -170,7 +171,8 @@ EFI_STATUS TextInfoBox(const char16_t* title, const char16_t* text, size_t secon
         return EFI_SUCCESS;
     }
     const uint64_t delay = std::min<uint64_t>(seconds, UINT32_MAX) * TIMER_UNITS_PER_SECOND;
-    const EFI_STATUS status = CreateTimerEvent(gInfoBoxTimer, InfoBoxExpired, nullptr, TimerRelative, delay, TPL_CALLBACK);
+    const EFI_STATUS status =
+        CreateTimerEvent(gInfoBoxTimer, InfoBoxExpired, nullptr, TimerRelative, delay, TPL_CALLBACK);
     if (timer) {
         *timer = gInfoBoxTimer;
     }

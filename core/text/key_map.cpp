@@ -5,7 +5,6 @@
 
 namespace {
 
-
 struct KeyMapping {
     POST_KEY_ENTRY key;
     ActionCode action;

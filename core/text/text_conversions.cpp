@@ -26,7 +26,8 @@ uint64_t ParseNumber(std::u16string_view text, NumberBase base) {
     case NUMBER_HEXADECIMAL:
         return ParseDigits(text, base);
     case NUMBER_SIGNED_DECIMAL:
-        return text.starts_with(u'-') ? -ParseDigits(text.substr(1), NUMBER_DECIMAL) : ParseDigits(text, NUMBER_DECIMAL);
+        return text.starts_with(u'-') ? -ParseDigits(text.substr(1), NUMBER_DECIMAL)
+                                      : ParseDigits(text, NUMBER_DECIMAL);
     }
     return 0;
 }

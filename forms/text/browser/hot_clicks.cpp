@@ -35,7 +35,8 @@ void ControlAreaClicked(ApplicationObject& application, const ActionObject& acti
 
 void NavigationAreaClicked(ApplicationObject& application, const ActionObject& action, size_t line) {
     const bool isTopPage = application.CurrentPageIndex() == 0;
-    if ((action.Code() != ACTION_CLICK && action.Code() != ACTION_SELECT) || (isTopPage && line < LEGEND_SAVE_AND_EXIT)) {
+    if ((action.Code() != ACTION_CLICK && action.Code() != ACTION_SELECT) ||
+        (isTopPage && line < LEGEND_SAVE_AND_EXIT)) {
         return;
     }
     switch (line) {

@@ -49,7 +49,8 @@ EFI_STATUS LaunchFirstPath(const SPECIAL_GUID_RECORD& special) {
 
 void LaunchProgram(const SPECIAL_GUID_RECORD& special) {
     const EFI_STATUS status = LeaveSetupFor([&] {
-        const EFI_STATUS status = special.Flags & SPECIAL_FLAG_LAUNCH_FV_FILE ? LaunchFvFile(special.Guid) : EFI_NOT_FOUND;
+        const EFI_STATUS status =
+            special.Flags & SPECIAL_FLAG_LAUNCH_FV_FILE ? LaunchFvFile(special.Guid) : EFI_NOT_FOUND;
         return EFI_ERROR(status) && special.Flags & SPECIAL_FLAG_LAUNCH_PATH ? LaunchFirstPath(special) : status;
     });
     if (EFI_ERROR(status)) {

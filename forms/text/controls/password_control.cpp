@@ -80,7 +80,8 @@ bool PasswordControl::CheckCurrentPassword(const EditBuffer& typed) const {
     }
     EditBuffer stored;
     return stored.Allocate(typed.MaxLength()) &&
-           !EFI_ERROR(GetCachedValue(m_record.VariableIndex, GetVarStoreOffset(m_record), ValueSize(), stored.Data())) &&
+           !EFI_ERROR(
+               GetCachedValue(m_record.VariableIndex, GetVarStoreOffset(m_record), ValueSize(), stored.Data())) &&
            std::equal(typed.Data(), typed.Data() + typed.MaxLength(), stored.Data());
 }
 

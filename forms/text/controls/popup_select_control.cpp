@@ -127,14 +127,15 @@ void PopupSelectControl::DrawValue(uint8_t attribute) {
 void PopupSelectControl::DrawBracketedOption(size_t index, size_t row, uint8_t attribute) const {
     const size_t column = ValueColumn();
     WriteScreenString(column, row, u"[", attribute);
-    const size_t written =
-        WriteShortenedString(column + 1, row, ColumnsLeft(ValueColumns(), 2), TextView(GetOptionText(index)), attribute);
+    const size_t written = WriteShortenedString(column + 1, row, ColumnsLeft(ValueColumns(), 2),
+                                                TextView(GetOptionText(index)), attribute);
     WriteScreenString(column + 1 + written, row, u"]", attribute);
 }
 
 size_t PopupSelectControl::GetControlHeight() {
     LoadOptions();
-    return std::max(QuestionControl::GetControlHeight(), CountWrappedLines(TextView(GetBracketedText()), ValueColumns()));
+    return std::max(QuestionControl::GetControlHeight(),
+                    CountWrappedLines(TextView(GetBracketedText()), ValueColumns()));
 }
 
 EFI_STATUS PopupSelectControl::HandleAction(ActionObject& action) {

@@ -6,7 +6,8 @@
 #include "forms/ifr/opcodes.h"
 
 PoolString TextControl::GetSecondText() const {
-    return GetString(IsOpcode(m_record.Opcode, EFI_IFR_TEXT_OP) ? ReadOpcode<EFI_IFR_TEXT>(m_record.Opcode).TextTwo : 0);
+    return GetString(IsOpcode(m_record.Opcode, EFI_IFR_TEXT_OP) ? ReadOpcode<EFI_IFR_TEXT>(m_record.Opcode).TextTwo
+                                                                : 0);
 }
 
 EFI_STATUS TextControl::Draw() {

@@ -9,7 +9,7 @@
 struct MessageBoxStyle {
     uint8_t type = POST_MSGBOX_NO_BUTTONS;
     uint32_t colorCategory = POST_MSGBOX_COLORS_DEFAULT;
-    const char16_t* footnote = nullptr;             // on the bottom border of a box without buttons or with a bar
+    const char16_t* footnote = nullptr;               // on the bottom border of a box without buttons or with a bar
     std::span<const EFI_STRING_ID> customLabels = {}; // borrowed for the life of the box
 };
 
