@@ -97,8 +97,6 @@ private:
     void HandleNoButton();
     void ReleaseButton(bool& held, void (CMouseHandler::*onUp)(int32_t, int32_t));
     void SendMouseEvent(void (CMouseHandler::*event)(int32_t, int32_t));
-    template <typename Operation>
-    void ForEachKeyHandler(Operation operation) const;
 
     bool m_quit = false;
     bool m_modalQuit = false;

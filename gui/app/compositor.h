@@ -14,9 +14,11 @@ public:
 
     // Marks the view dirty and asks for a paint.
     void InvalidateView(CView& view);
-    // Asks for the view's present area, or a part of the screen, to be composed again.
+    // These ask for an area to be composed again: that of a view, of a part of it (in screen pixels, before rotation),
+    // or of a view with the descendants that reach beyond it.
     void AddDirtyRect(const CView& view);
-    void AddDirtyRect(const Rect& area);
+    void AddDirtyRect(const CView& view, const Rect& part);
+    void AddDirtySubtree(const CView& view);
 
     void OnAppEvent(AppEvent event, uint32_t parameter) override;
 
@@ -37,6 +39,7 @@ private:
 
     CScreenCompositor();
     ~CScreenCompositor();
+    void MergeDirtyRect(Rect area);
     void ComposeScreen();
 
     WeakRef<CView> m_root;

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "gui/base/ref.h"
-#include "gui/view/view.h"
 
 #include <functional>
 #include <vector>
+
+class CView;
+
+// Whether changes that a listener makes while it runs post that same listener again.
+enum class OwnChanges { Repost, Ignore };
 
 // A view's listener: posted any number of times during a loop turn, it runs once at the end of it.
 class CDeferredCall final : public RefCounted {
@@ -38,6 +42,7 @@ public:
 private:
     friend class CDeferredCall;
 
+    std::vector<Ref<CDeferredCall>>::iterator FindPlace(uint64_t serial);
     void Add(CDeferredCall& call);
     Ref<CDeferredCall> TakeNewestBefore(uint64_t serial);
 

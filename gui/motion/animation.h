@@ -53,12 +53,12 @@ private:
     void FinishRun(uint64_t now);
 
     WeakRef<CView> m_owner;
+    CAnimation** m_slot = nullptr; // its place with the manager
     EasingFunction m_easing;
     uint64_t m_startTime = 0;
     uint64_t m_lastFrameTime = 0;
     uint32_t m_durationMs;
     uint32_t m_delayMs = 0;
-    uint32_t m_startCount = 0;
     bool m_repeat = false;
     bool m_reverse = false;
     bool m_pingPong = false;
@@ -85,7 +85,6 @@ private:
 
     CAnimationManager();
     void Register(CAnimation& animation);
-    void Unregister(const CAnimation& animation);
 
     std::array<CAnimation*, SLOT_COUNT> m_slots{};
 };

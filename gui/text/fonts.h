@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class SkPaint;
 class SkTypeface;
 
 // What decides the shape and size of a text's glyphs.
@@ -27,11 +28,14 @@ void ReleaseGuiFonts();
 struct Glyph {
     SkTypeface* typeface = nullptr; // good until the font table changes
     uint16_t index = 0;
-    int32_t advance = 0; // 16.16 fixed point
+    int32_t advance = 0; // in whole pixels, as hinting leaves it
 };
 
 // The glyph of a character, from the font itself or from the first fallback font that has it.
 Glyph FindGlyph(const TextFont& font, char32_t character);
+
+// Sets a paint up for drawing or measuring glyph indexes.
+void PrepareGlyphPaint(SkPaint& paint, SkTypeface* typeface, const TextFont& font);
 
 // Distances from the baseline; the ascent is negative.
 struct FontMetrics {

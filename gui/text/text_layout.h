@@ -1,7 +1,8 @@
 #pragma once
 
 #include "gui/base/geometry.h"
-#include "gui/text/fonts.h"
+#include "gui/text/colored_text.h"
+#include "gui/text/line_breaking.h"
 
 #include <span>
 #include <string>
@@ -14,13 +15,8 @@ class SkPaint;
 // Lines beyond this many are drawn but not recorded.
 inline constexpr size_t TEXT_LAYOUT_MAX_LINES = 50;
 
-// The width in whole pixels.
-int32_t MeasureTextWidth(std::u16string_view text, const TextFont& font);
-
-// The length of the first line of `text`, at least one character. The character rule ends the line after the character
-// that reaches the width. The word rule ends it before the word that passes the width, or after a line feed.
-size_t BreakLineByChars(std::u16string_view text, const TextFont& font, float width);
-size_t BreakLineByWords(std::u16string_view text, const TextFont& font, float width);
+// The caret: a line that rises from the baseline.
+void DrawCaretAt(SkCanvas& canvas, const SkPaint& paint, float x, float baseline);
 
 struct TextBox {
     float left = 0;
@@ -53,7 +49,7 @@ public:
     void SetAlignment(Alignment alignment) { m_alignment = alignment; }
     void SetCaret(std::optional<size_t> index) { m_caret = index; }
 
-    std::u16string_view GetPlainText() const { return m_text; }
+    std::u16string_view GetPlainText() const { return m_text.characters; }
     const TextFont& GetFont() const { return m_font; }
 
     // An empty text has one line, a box without width none. A final line feed does not add a line.
@@ -73,23 +69,18 @@ public:
     size_t IndexForLineMove(LineDirection direction, size_t line, int32_t x) const;
 
 private:
-    struct ColorChange {
-        size_t index;
-        Color color;
-    };
-
     bool BreaksByWords() const;
     float GetLineSpacing() const;
     float GetFirstBaseline(const FontMetrics& metrics) const;
     void WalkLines(SkCanvas* canvas, const SkPaint* paint);
+    size_t FindShownEnd(size_t end) const;
     void RecordLine(size_t start, size_t end, float baseline);
     void DrawLine(SkCanvas& canvas, const SkPaint& paint, size_t start, size_t end, float baseline) const;
     void DrawCaret(SkCanvas& canvas, const SkPaint& paint, size_t start, size_t end, float baseline) const;
     int32_t MeasureRange(size_t start, size_t count) const;
     size_t CountUpToX(const Line& line, int32_t x) const;
 
-    std::u16string m_text;
-    std::vector<ColorChange> m_colorChanges;
+    ColoredText m_text;
     std::vector<Line> m_lines;
     TextFont m_font;
     TextBox m_box;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/app/deferred_call.h"
 #include "gui/base/geometry.h"
 #include "gui/base/ref.h"
 #include "gui/view/layout_manager.h"
@@ -13,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-class CDeferredCall;
 class COffscreenSurface;
 class SkBitmap;
 struct ComposePass;
@@ -29,9 +29,6 @@ enum ViewEvent : uint32_t {
     VIEW_EVENT_RAISED = 17,
     VIEW_EVENT_LAID_OUT = 18,
 };
-
-// Whether changes that a listener makes while it runs post that same listener again.
-enum class OwnChanges { Repost, Ignore };
 
 enum class HitTestMode { AnyView, MouseEnabledOnly };
 
@@ -148,6 +145,8 @@ public:
         SetLayout(std::make_unique<T>(std::forward<Arguments>(arguments)...));
         return static_cast<T&>(*m_layout);
     }
+    // Runs the layout manager, if there is one. `RunLayout` also tells the listeners.
+    void ApplyLayout();
     void RunLayout();
     // `AutoSize`, then `RunLayout` if asked.
     void Relayout(bool runLayout);
@@ -170,6 +169,7 @@ public:
     int32_t Rotation() const { return m_rotation; }
     int32_t PivotX() const { return m_pivot.x; }
     int32_t PivotY() const { return m_pivot.y; }
+    Point GetScreenPivot() const { return {GetScreenX() + m_pivot.x, GetScreenY() + m_pivot.y}; }
     void SetRotation(int32_t degrees);
     void SetPivotX(int32_t x);
     void SetPivotY(int32_t y);
@@ -205,7 +205,7 @@ public:
     bool BlurBackdrop() const { return m_blurBackdrop; }
     bool Flatten() const { return m_flatten; }
     bool UseColorMatrix() const { return m_useColorMatrix; }
-    void SetBlurBackdrop(bool blur) { m_blurBackdrop = blur; }
+    void SetBlurBackdrop(bool blur);
     void SetFlatten(bool flatten);
     void SetUseColorMatrix(bool use) { m_useColorMatrix = use; }
     void SetColorMatrix(const ColorMatrix& matrix);
@@ -218,9 +218,9 @@ public:
     void SetOpaque(bool opaque) { m_opaque = opaque; }
     void SetPreserveContents(bool preserve) { m_preserveContents = preserve; }
     bool IsDirty() const { return m_dirty; }
-    // Has the view painted again in the next turn.
+    // Has the view painted again in the next turn. Only pixels that come out differently reach the display.
     void Invalidate();
-    // Has the view's area composed again from the caches.
+    // Has the view's area composed from the caches and copied to the display, changed or not.
     void InvalidateRect();
     void MarkDirty();
     void InvalidateFlattened() { m_flattenedValid = false; }
@@ -230,8 +230,8 @@ public:
     std::span<uint32_t> GetPixels();
     // Renders the dirty views of this subtree into their caches.
     void Paint();
-    // Draws the caches of this subtree into `area`, given in screen pixels. The canvas origin lies at `offset`.
-    void Compose(SkCanvas& canvas, const Rect& area, Point offset);
+    // For the root: draws the caches of the tree, over black, into these areas of the screen bitmap.
+    void Compose(COffscreenSurface& screen, std::span<const Rect> areas);
     // True when a shown view of this subtree blurs its backdrop, which takes a compose of the whole screen.
     bool BlursBackdrop() const;
 
@@ -268,7 +268,7 @@ public:
 
     // Listeners run at the end of the loop turn, the most recently added first. `mask` combines `ViewEvent`s.
     CDeferredCall& AddListener(uint32_t mask, std::function<void()> call, OwnChanges ownChanges = OwnChanges::Repost);
-    void RemoveListener(const CDeferredCall& call);
+    void RemoveListener(CDeferredCall& call);
     void NotifyListeners(uint32_t events);
 
     // Messages: to the delegate, to every delegate of the subtree, to the nearest delegate above.
@@ -292,8 +292,11 @@ public:
 
 private:
     friend class CUIObject;
-    struct Listener;
-    using MouseHandler = void (CUIObject::*)(const MouseEvent&);
+
+    struct Listener {
+        Ref<CDeferredCall> call;
+        uint32_t mask;
+    };
 
     CView();
     ~CView() override;
@@ -302,6 +305,7 @@ private:
     void AddChild(CView& child);
     void LinkChild(CView& child, CView* before);
     void UnlinkChild(CView& child);
+    void RestackChild(CView& child, CView* before);
     void NotifyRemoval();
     void RetireSubtree();
 
@@ -310,7 +314,6 @@ private:
     Point ComputeScreenPosition() const;
     void UpdateScreenPosition();
     void UpdateAlignment();
-    void ApplyLayout();
 
     template <typename T>
     void SetComposeProperty(T& property, T value);
@@ -319,14 +322,16 @@ private:
     void SetImage(const SkBitmap* image);
     void InvalidateSubtreeArea();
     void InvalidateFlattenedAncestors();
-    void Render();
-    void BuildFlattened();
-    const CView* FindCover(const Rect& area) const;
-    void ComposeSubtree(ComposePass& pass, Rect area, uint8_t alpha);
-    void ComposeOwnPixels(ComposePass& pass, const Rect& area, uint8_t alpha);
+    std::unique_ptr<COffscreenSurface> Render();
+    void ReplaceCache(std::unique_ptr<COffscreenSurface> surface);
+    void RenderOverCache();
+    void DrawContent(SkCanvas& canvas);
 
-    void DeliverMouseEvent(MouseHandler handler, const MouseEvent& event);
-    void BubbleMouseEvent(MouseHandler handler, const MouseEvent& event);
+    const CView* FindCover(const Rect& area, const Rect& screen) const;
+    void ComposeSubtree(ComposePass& pass, Rect area, uint8_t parentAlpha);
+    void ComposeContents(ComposePass& pass, const Rect& area, uint8_t alpha);
+    void ComposeLayers(ComposePass& pass, const Rect& area, uint8_t alpha);
+    void BuildFlattened();
 
     CView* m_parent = nullptr;
     CView* m_firstChild = nullptr; // each child carries one reference for its place in the list
@@ -428,6 +433,8 @@ inline CView::ChildRange CView::Children() const
 class CViewHold {
 public:
     explicit CViewHold(CView* view);
+
+    CView* GetView() const { return m_views.empty() ? nullptr : m_views.front().Get(); }
 
 private:
     std::vector<Ref<CView>> m_views;

@@ -154,9 +154,7 @@ protected:
                                 ScrollEdge edge);
 
 private:
-    bool ApplyViewProperty(const PROPERTY_LIST_ENTRY& property);
-    bool ApplyLookProperty(const PROPERTY_LIST_ENTRY& property);
-    void ApplyStoredProperty(const PROPERTY_LIST_ENTRY& property);
+    void ApplyOwnProperty(const PROPERTY_LIST_ENTRY& property);
     void OnAnimationStep(double progress);
 
     WidgetState m_state = WIDGET_STATE_NORMAL;

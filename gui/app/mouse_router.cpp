@@ -1,0 +1,128 @@
+#include "gui/app/mouse_router.h"
+
+#include "gui/app/application.h"
+#include "gui/view/view.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int32_t CLICK_DISTANCE = 20;
+
+// Without a reference view the position stays in screen pixels.
+MouseEvent MakeEvent(int32_t x, int32_t y, const CView* reference, CView* hit)
+{
+    return reference ? MouseEvent{x - reference->GetScreenX(), y - reference->GetScreenY(), hit}
+                     : MouseEvent{x, y, hit};
+}
+
+} // namespace
+
+CMouseRouter& CMouseRouter::GetInstance()
+{
+    static CMouseRouter& instance = *new CMouseRouter;
+    return instance;
+}
+
+CMouseRouter::CMouseRouter()
+{
+    CGuiApplication::GetInstance().AddMouseHandler(*this);
+    CGuiApplication::GetInstance().AddKeyHandler(m_focusManager);
+}
+
+void CMouseRouter::SetRoot(CView* root)
+{
+    m_root = root;
+}
+
+void CMouseRouter::OnMove(int32_t x, int32_t y)
+{
+    m_pressPosition.reset();
+    const CViewHold hold(HitTest(x, y));
+    const WeakRef<CView> hit = hold.GetView();
+
+    if (CView* left = m_hovered; left && left != hit) {
+        m_hovered = nullptr;
+        left->OnMouseLeave(MakeEvent(x, y, left, left));
+    }
+    if (m_captured) {
+        m_captured->OnMouseDrag(MakeEvent(x, y, m_captured, hit));
+    } else if (hit) {
+        m_hovered = hit;
+        hit->OnMouseEnter(MakeEvent(x, y, hit, hit));
+    }
+}
+
+void CMouseRouter::OnLeftDown(int32_t x, int32_t y)
+{
+    if (CView* hit = HitTest(x, y)) {
+        m_captured = hit;
+        m_pressPosition = {x, y};
+        hit->OnMouseDown(MakeEvent(x, y, hit, hit));
+    }
+}
+
+void CMouseRouter::OnLeftUp(int32_t x, int32_t y)
+{
+    const bool isClick = IsClick(x, y);
+    m_pressPosition.reset();
+    if (!m_captured) {
+        return;
+    }
+
+    // Each handler may remove any of these views. A removed view ignores the events that follow.
+    const CViewHold holdHit(HitTest(x, y));
+    const CViewHold holdPressed(m_captured);
+    const WeakRef<CView> hit = holdHit.GetView();
+    CView& pressed = *m_captured;
+    m_captured = nullptr;
+
+    CView* focused = m_focusManager.Navigate(FocusTarget::Focused);
+    const bool focusIsElsewhere = focused && focused != &pressed;
+    if (focusIsElsewhere) {
+        focused->OnClickOutside(MakeEvent(x, y, hit, hit));
+    }
+    pressed.OnMouseUp(MakeEvent(x, y, &pressed, hit));
+    if (isClick) {
+        if (focusIsElsewhere) {
+            m_focusManager.SetFocus(&pressed);
+        }
+        pressed.OnClick(MakeEvent(x, y, &pressed, hit));
+    }
+}
+
+// No view reacts to the right button, but it captures the pointer until the left one is next released.
+void CMouseRouter::OnRightDown(int32_t x, int32_t y)
+{
+    if (CView* hit = HitTest(x, y)) {
+        m_captured = hit;
+    }
+}
+
+void CMouseRouter::OnRightUp(int32_t x, int32_t y)
+{
+    OnRightDown(x, y);
+}
+
+void CMouseRouter::OnMiddleDown(int32_t x, int32_t y)
+{
+    if (CView* hit = HitTest(x, y)) {
+        hit->OnMiddleDown(MakeEvent(x, y, hit, hit));
+    }
+}
+
+void CMouseRouter::ResetHover()
+{
+    m_hovered = nullptr;
+}
+
+CView* CMouseRouter::HitTest(int32_t x, int32_t y) const
+{
+    return m_root ? m_root->HitTest(x, y) : nullptr;
+}
+
+bool CMouseRouter::IsClick(int32_t x, int32_t y) const
+{
+    return m_pressPosition && std::abs(x - m_pressPosition->x) <= CLICK_DISTANCE &&
+           std::abs(y - m_pressPosition->y) <= CLICK_DISTANCE;
+}

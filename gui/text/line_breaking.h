@@ -1,0 +1,16 @@
+#pragma once
+
+#include "gui/text/fonts.h"
+
+#include <string_view>
+
+// The glyph of the character at `index`, which moves on past it. Control characters look like a space.
+Glyph TakeGlyph(std::u16string_view text, size_t& index, const TextFont& font);
+
+// The width in pixels.
+int32_t MeasureTextWidth(std::u16string_view text, const TextFont& font);
+
+// The length of the first line of `text`, at least one character. The character rule ends the line after the character
+// that reaches the width. The word rule ends it before the word that passes the width, or after a line feed.
+size_t BreakLineByChars(std::u16string_view text, const TextFont& font, float width);
+size_t BreakLineByWords(std::u16string_view text, const TextFont& font, float width);
