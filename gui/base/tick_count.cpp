@@ -21,9 +21,9 @@ uint64_t gTscTicksPerSecond = 0;
 uint64_t GetTscTicksPerSecond()
 {
     if (gTscTicksPerSecond == 0) {
-        const uint64_t start = ReadTsc();
+        const uint64_t start = ReadTimeStampCounter();
         gBS->Stall(CALIBRATION_MICROSECONDS);
-        gTscTicksPerSecond = std::max<uint64_t>(ReadTsc() - start, 1) * MS_PER_SECOND;
+        gTscTicksPerSecond = std::max<uint64_t>(ReadTimeStampCounter() - start, 1) * MS_PER_SECOND;
     }
     return gTscTicksPerSecond;
 }
@@ -38,5 +38,5 @@ uint64_t GetTickCountMs(uint64_t counter)
 
 uint64_t GetTickCountMs()
 {
-    return GetTickCountMs(ReadTsc());
+    return GetTickCountMs(ReadTimeStampCounter());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/bytes.h"
 #include "platform/uefi/types.h"
 
 #include <memory>
@@ -23,15 +24,10 @@ public:
 
 private:
     struct Entry;
-    using Key = std::span<const std::byte>;
 
     CImageCache();
-    template <typename Load>
-    const SkBitmap* FindOrLoad(Entry*& table, Key key, Load load);
-
-    static std::unique_ptr<SkBitmap> LoadFromPath(std::string_view path);
-    static std::unique_ptr<SkBitmap> LoadFromVolumeFile(const EFI_GUID& file);
-    static std::unique_ptr<SkBitmap> LoadFromImageProtocol(const EFI_GUID& imageSet, uint16_t id);
+    static SkBitmap* Find(Entry* table, ByteSpan key);
+    const SkBitmap* AddOrFallBack(Entry*& table, ByteSpan key, std::unique_ptr<SkBitmap> bitmap);
 
     const SkBitmap* m_fallback;
     Entry* m_byPath = nullptr;

@@ -72,7 +72,7 @@ void CDragTracker::OnPress()
     if (BeginCapture()) {
         m_grabOffset = {m_target->GetScreenX() - m_pressPosition.x, m_target->GetScreenY() - m_pressPosition.y};
         m_lastPointer = m_pressPosition;
-        m_lastSampleTicks = ReadTsc();
+        m_lastSampleTicks = ReadTimeStampCounter();
     }
 }
 
@@ -113,7 +113,7 @@ void CDragTracker::MoveTarget(Point pointer)
 
 void CDragTracker::SampleVelocity(Point pointer)
 {
-    const uint64_t now = ReadTsc();
+    const uint64_t now = ReadTimeStampCounter();
     const uint64_t ticks = now - std::exchange(m_lastSampleTicks, now);
     const double seconds =
         ticks == 0 ? SHORTEST_SAMPLE_SECONDS : static_cast<double>(ticks) / static_cast<double>(GetTscTicksPerSecond());

@@ -1,6 +1,7 @@
 """Cuts the GUI's fonts out of one large TrueType font, and checks that the strings have glyphs in them."""
 
 import argparse
+import io
 import sys
 from pathlib import Path
 
@@ -48,8 +49,13 @@ def cut(source: Path, name: str, output: Path) -> None:
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=cuts()[name])
     subsetter.subset(font)
+    data = io.BytesIO()
+    subset.save_font(font, data, options)
     output.parent.mkdir(parents=True, exist_ok=True)
-    subset.save_font(font, str(output), options)
+    if output.suffix == ".inc":  # the body of an array
+        output.write_text("".join(f"{byte},\n" for byte in data.getvalue()))
+    else:
+        output.write_bytes(data.getvalue())
 
 
 def check(fonts: list[Path], texts: list[Path]) -> None:

@@ -168,15 +168,6 @@ def pack_set(images: dict[int, bytes]) -> bytes:
     return bytes(table) + b"".join(images[picture_id] for picture_id in sorted(images))
 
 
-def write_folder(folder: Path, files: dict[str, bytes]) -> None:
-    folder.mkdir(parents=True, exist_ok=True)
-    for stale in folder.iterdir():
-        if stale.name not in files:
-            stale.unlink()
-    for name, content in files.items():
-        write_if_changed(folder / name, content)
-
-
 def main() -> None:
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("manifests", type=Path, nargs="+")
@@ -191,10 +182,12 @@ def main() -> None:
     with ThreadPoolExecutor() as pool:
         images = dict(zip(pictures, pool.map(render, pictures.values())))
 
-    write_folder(arguments.files, {key: image for key, image in images.items() if isinstance(key, str)})
+    for guid in (key for key in images if isinstance(key, str)):
+        write_if_changed(arguments.files / guid, images[guid])
     arguments.set_file.write_bytes(pack_set({key: image for key, image in images.items() if isinstance(key, int)}))
     if arguments.preview:
-        write_folder(arguments.preview, {f"{key}.{pictures[key].format}": image for key, image in images.items()})
+        for key, image in images.items():
+            write_if_changed(arguments.preview / f"{key}.{pictures[key].format}", image)
 
 
 if __name__ == "__main__":
