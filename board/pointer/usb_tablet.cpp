@@ -50,10 +50,9 @@ EFI_STATUS SetPolling(EFI_USB_IO_PROTOCOL& usb, bool polling) {
 EFI_STATUS EFIAPI Supported(EFI_DRIVER_BINDING_PROTOCOL*, EFI_HANDLE controller, EFI_DEVICE_PATH_PROTOCOL*) {
     auto* usb = HandleProtocol<EFI_USB_IO_PROTOCOL>(controller);
     EFI_USB_DEVICE_DESCRIPTOR device{};
-    EFI_USB_INTERFACE_DESCRIPTOR interface{};
-    if (!usb || EFI_ERROR(usb->UsbGetDeviceDescriptor(usb, &device)) ||
-        device.IdVendor != TABLET_VENDOR || device.IdProduct != TABLET_PRODUCT ||
-        EFI_ERROR(usb->UsbGetInterfaceDescriptor(usb, &interface))) {
+    EFI_USB_INTERFACE_DESCRIPTOR interface {};
+    if (!usb || EFI_ERROR(usb->UsbGetDeviceDescriptor(usb, &device)) || device.IdVendor != TABLET_VENDOR ||
+        device.IdProduct != TABLET_PRODUCT || EFI_ERROR(usb->UsbGetInterfaceDescriptor(usb, &interface))) {
         return EFI_UNSUPPORTED;
     }
     const bool isTablet =

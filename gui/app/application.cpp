@@ -11,29 +11,25 @@
 #include "platform/protocols/pointer_device.h"
 #include "platform/uefi/services.h"
 
-CGuiApplication& CGuiApplication::GetInstance()
-{
+CGuiApplication& CGuiApplication::GetInstance() {
     static CGuiApplication& instance = *new CGuiApplication;
     return instance;
 }
 
-CGuiApplication::CGuiApplication() : m_keyCodeInput(FindKeyCodeInput())
-{
+CGuiApplication::CGuiApplication() : m_keyCodeInput(FindKeyCodeInput()) {
     if (!m_keyCodeInput) {
         m_textInput = HandleProtocol<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(gST->ConsoleInHandle);
     }
 }
 
-void CGuiApplication::RunMainLoop()
-{
+void CGuiApplication::RunMainLoop() {
     m_quit = false;
     do {
         RunMainTurn();
     } while (!m_quit);
 }
 
-void CGuiApplication::RunMainTurn()
-{
+void CGuiApplication::RunMainTurn() {
     RunSharedSteps();
     ShowPendingPage();
     ApplyPackageChanges();
@@ -43,8 +39,7 @@ void CGuiApplication::RunMainTurn()
     }
 }
 
-void CGuiApplication::RunModalLoop()
-{
+void CGuiApplication::RunModalLoop() {
     m_modalQuit = false;
     do {
         RunSharedSteps();
@@ -53,8 +48,7 @@ void CGuiApplication::RunModalLoop()
     } while (!m_modalQuit);
 }
 
-void CGuiApplication::RunSharedSteps()
-{
+void CGuiApplication::RunSharedSteps() {
     ServeRequest(APP_EVENT_PAINT);
     ServeRequest(APP_EVENT_COMPOSE);
     ServeRequest(APP_EVENT_ANIMATE);
@@ -63,8 +57,7 @@ void CGuiApplication::RunSharedSteps()
     RunTimers();
 }
 
-int32_t CGuiApplication::AddListener(CAppListener& listener, AppEvent event, uint32_t parameter)
-{
+int32_t CGuiApplication::AddListener(CAppListener& listener, AppEvent event, uint32_t parameter) {
     for (size_t index = 0; index < m_listeners.size(); ++index) {
         if (!m_listeners[index].object) {
             m_listeners[index] = {&listener, event, parameter};
@@ -74,13 +67,11 @@ int32_t CGuiApplication::AddListener(CAppListener& listener, AppEvent event, uin
     return -1;
 }
 
-void CGuiApplication::RequestEvent(AppEvent event)
-{
+void CGuiApplication::RequestEvent(AppEvent event) {
     m_requestedEvents |= 1U << event;
 }
 
-void CGuiApplication::ServeRequest(AppEvent event)
-{
+void CGuiApplication::ServeRequest(AppEvent event) {
     const uint32_t bit = 1U << event;
     if ((m_requestedEvents & bit) != 0) {
         m_requestedEvents &= ~bit;
@@ -88,8 +79,7 @@ void CGuiApplication::ServeRequest(AppEvent event)
     }
 }
 
-void CGuiApplication::DispatchEvent(AppEvent event)
-{
+void CGuiApplication::DispatchEvent(AppEvent event) {
     for (const Listener& listener : m_listeners) {
         if (listener.object && listener.event == event) {
             listener.object->OnAppEvent(event, listener.parameter);
@@ -97,8 +87,7 @@ void CGuiApplication::DispatchEvent(AppEvent event)
     }
 }
 
-bool CGuiApplication::AddTimer(CTimerObject& object, uint32_t periodMs)
-{
+bool CGuiApplication::AddTimer(CTimerObject& object, uint32_t periodMs) {
     for (Timer& timer : m_timers) {
         if (!timer.object && periodMs != 0) {
             timer = {&object, periodMs, GetTickCountMs()};
@@ -110,8 +99,7 @@ bool CGuiApplication::AddTimer(CTimerObject& object, uint32_t periodMs)
 
 // A timer that has fallen behind catches up and keeps its phase. Each period is booked before its tick, because a tick
 // may open a dialog whose loop runs the timers again.
-void CGuiApplication::RunTimers()
-{
+void CGuiApplication::RunTimers() {
     const uint64_t now = GetTickCountMs();
     for (Timer& timer : m_timers) {
         while (timer.object && timer.lastFiring + timer.periodMs <= now) {

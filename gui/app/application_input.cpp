@@ -8,8 +8,7 @@
 namespace {
 
 template <typename Handler, size_t COUNT>
-bool TakeFreeSlot(std::array<Handler*, COUNT>& slots, Handler& handler)
-{
+bool TakeFreeSlot(std::array<Handler*, COUNT>& slots, Handler& handler) {
     const auto slot = std::find(slots.begin(), slots.end(), nullptr);
     if (slot == slots.end()) {
         return false;
@@ -20,8 +19,7 @@ bool TakeFreeSlot(std::array<Handler*, COUNT>& slots, Handler& handler)
 
 // A slot is read only when its turn comes, since a handler may fill or free others.
 template <typename Handler, size_t COUNT, typename Operation, typename... Arguments>
-void Broadcast(const std::array<Handler*, COUNT>& slots, Operation operation, Arguments&&... arguments)
-{
+void Broadcast(const std::array<Handler*, COUNT>& slots, Operation operation, Arguments&&... arguments) {
     for (Handler* handler : slots) {
         if (handler) {
             (handler->*operation)(arguments...);
@@ -31,18 +29,15 @@ void Broadcast(const std::array<Handler*, COUNT>& slots, Operation operation, Ar
 
 } // namespace
 
-bool CGuiApplication::AddKeyHandler(CKeyHandler& handler)
-{
+bool CGuiApplication::AddKeyHandler(CKeyHandler& handler) {
     return TakeFreeSlot(m_keyHandlers, handler);
 }
 
-bool CGuiApplication::AddMouseHandler(CMouseHandler& handler)
-{
+bool CGuiApplication::AddMouseHandler(CMouseHandler& handler) {
     return TakeFreeSlot(m_mouseHandlers, handler);
 }
 
-void CGuiApplication::RemoveMouseHandler(const CMouseHandler& handler)
-{
+void CGuiApplication::RemoveMouseHandler(const CMouseHandler& handler) {
     for (CMouseHandler*& slot : m_mouseHandlers) {
         if (slot == &handler) {
             slot = nullptr;
@@ -50,8 +45,7 @@ void CGuiApplication::RemoveMouseHandler(const CMouseHandler& handler)
     }
 }
 
-bool CGuiApplication::PollKeys()
-{
+bool CGuiApplication::PollKeys() {
     if (!ReadKey()) {
         return false;
     }
@@ -59,8 +53,7 @@ bool CGuiApplication::PollKeys()
     return true;
 }
 
-bool CGuiApplication::ReadKey()
-{
+bool CGuiApplication::ReadKey() {
     KEY_CODE_RECORD key = m_keyRecord;
     if (m_keyCodeInput) {
         if (EFI_ERROR(TakeKeyCode(*m_keyCodeInput, key))) {
@@ -80,13 +73,11 @@ bool CGuiApplication::ReadKey()
     return true;
 }
 
-void CGuiApplication::DispatchKey()
-{
+void CGuiApplication::DispatchKey() {
     Broadcast(m_keyHandlers, &CKeyHandler::HandleKey, RunKeyActionHook(m_keyRecord));
 }
 
-bool CGuiApplication::PollPointer()
-{
+bool CGuiApplication::PollPointer() {
     POINTER_STATE state;
     if (!m_pointerSource || EFI_ERROR(m_pointerSource->ReadPointerState(state))) {
         return false;
@@ -116,85 +107,71 @@ bool CGuiApplication::PollPointer()
     return true;
 }
 
-void CGuiApplication::HandleLeftPressed()
-{
+void CGuiApplication::HandleLeftPressed() {
     SendMouseEvent(std::exchange(m_leftHeld, true) ? &CMouseHandler::OnMove : &CMouseHandler::OnLeftDown);
     ReleaseButton(m_rightHeld, &CMouseHandler::OnRightUp);
 }
 
-void CGuiApplication::HandleRightPressed()
-{
+void CGuiApplication::HandleRightPressed() {
     SendMouseEvent(std::exchange(m_rightHeld, true) ? &CMouseHandler::OnMove : &CMouseHandler::OnRightDown);
     ReleaseButton(m_leftHeld, &CMouseHandler::OnLeftUp);
 }
 
-void CGuiApplication::HandleMiddlePressed()
-{
+void CGuiApplication::HandleMiddlePressed() {
     SendMouseEvent(&CMouseHandler::OnMiddleDown);
     ReleaseButton(m_leftHeld, &CMouseHandler::OnLeftUp);
     ReleaseButton(m_rightHeld, &CMouseHandler::OnRightUp);
 }
 
-void CGuiApplication::HandleNoButton()
-{
+void CGuiApplication::HandleNoButton() {
     ReleaseButton(m_leftHeld, &CMouseHandler::OnLeftUp);
     ReleaseButton(m_rightHeld, &CMouseHandler::OnRightUp);
     SendMouseEvent(&CMouseHandler::OnMove);
 }
 
-void CGuiApplication::ReleaseButton(bool& held, void (CMouseHandler::*onUp)(int32_t, int32_t))
-{
+void CGuiApplication::ReleaseButton(bool& held, void (CMouseHandler::*onUp)(int32_t, int32_t)) {
     if (std::exchange(held, false)) {
         SendMouseEvent(onUp);
     }
 }
 
-void CGuiApplication::SendMouseEvent(void (CMouseHandler::*event)(int32_t, int32_t))
-{
+void CGuiApplication::SendMouseEvent(void (CMouseHandler::*event)(int32_t, int32_t)) {
     const Point position = m_pointerPosition;
     Broadcast(m_mouseHandlers, event, position.x, position.y);
 }
 
-void CGuiApplication::ResetHover()
-{
+void CGuiApplication::ResetHover() {
     Broadcast(m_mouseHandlers, &CMouseHandler::ResetHover);
 }
 
-void CGuiApplication::ReleaseMouse()
-{
+void CGuiApplication::ReleaseMouse() {
     Broadcast(m_mouseHandlers, &CMouseHandler::CancelClick);
     Broadcast(m_mouseHandlers, &CMouseHandler::OnLeftUp, 0, 0);
     // The first slot is the router's.
     std::fill(m_mouseHandlers.begin() + 1, m_mouseHandlers.end(), nullptr);
 }
 
-void CGuiApplication::AddFocusView(CView& view, bool enabled)
-{
+void CGuiApplication::AddFocusView(CView& view, bool enabled) {
     Broadcast(m_keyHandlers, &CKeyHandler::AddFocusView, view, enabled);
 }
 
-void CGuiApplication::SetFocus(CView* view)
-{
+void CGuiApplication::SetFocus(CView* view) {
     Broadcast(m_keyHandlers, &CKeyHandler::SetFocus, WeakRef<CView>(view));
 }
 
-void CGuiApplication::FocusFirst()
-{
+void CGuiApplication::FocusFirst() {
     Broadcast(m_keyHandlers, &CKeyHandler::FocusFirst);
 }
 
-void CGuiApplication::EnsureFocus()
-{
+void CGuiApplication::EnsureFocus() {
     Broadcast(m_keyHandlers, &CKeyHandler::EnsureFocus);
 }
 
-void CGuiApplication::ResetFocus()
-{
+void CGuiApplication::ResetFocus() {
     Broadcast(m_keyHandlers, &CKeyHandler::Reset);
 }
 
-CView* CGuiApplication::NavigateFocus(FocusTarget target) const
-{
+CView* CGuiApplication::NavigateFocus(FocusTarget target) const {
     for (const CKeyHandler* handler : m_keyHandlers) {
         if (CView* view = handler ? handler->Navigate(target) : nullptr) {
             return view;
@@ -203,17 +180,14 @@ CView* CGuiApplication::NavigateFocus(FocusTarget target) const
     return nullptr;
 }
 
-void CGuiApplication::ReorderFocus(std::span<CView* const> views)
-{
+void CGuiApplication::ReorderFocus(std::span<CView* const> views) {
     Broadcast(m_keyHandlers, &CKeyHandler::Reorder, views);
 }
 
-void CGuiApplication::InsertFocusAfter(CView& anchor, std::span<CView* const> views)
-{
+void CGuiApplication::InsertFocusAfter(CView& anchor, std::span<CView* const> views) {
     Broadcast(m_keyHandlers, &CKeyHandler::InsertAfter, anchor, views);
 }
 
-void CGuiApplication::RemoveFocusRun(CView& anchor, std::span<CView* const> views)
-{
+void CGuiApplication::RemoveFocusRun(CView& anchor, std::span<CView* const> views) {
     Broadcast(m_keyHandlers, &CKeyHandler::RemoveRun, anchor, views);
 }

@@ -8,8 +8,7 @@
 namespace {
 
 // Widens an area of the view by what the view's rotation makes of it.
-Rect WithRotation(const CView& view, const Rect& area)
-{
+Rect WithRotation(const CView& view, const Rect& area) {
     if (view.Rotation() == 0 || area.IsEmpty()) {
         return area;
     }
@@ -20,13 +19,11 @@ Rect WithRotation(const CView& view, const Rect& area)
     return area.Union(truncated.Inflated(1));
 }
 
-Rect GetOwnArea(const CView& view)
-{
+Rect GetOwnArea(const CView& view) {
     return view.GetScreenRect().Inflated(view.Shadow() ? view.ShadowSize() : 0);
 }
 
-Rect GetSubtreeArea(const CView& view)
-{
+Rect GetSubtreeArea(const CView& view) {
     Rect area = GetOwnArea(view);
     if (!view.ClipChildren()) {
         for (const CView& child : view.Children()) {
@@ -40,22 +37,19 @@ Rect GetSubtreeArea(const CView& view)
 
 } // namespace
 
-CScreenCompositor& CScreenCompositor::GetInstance()
-{
+CScreenCompositor& CScreenCompositor::GetInstance() {
     static CScreenCompositor& instance = *new CScreenCompositor;
     return instance;
 }
 
-CScreenCompositor::CScreenCompositor()
-{
+CScreenCompositor::CScreenCompositor() {
     CGuiApplication::GetInstance().AddListener(*this, APP_EVENT_PAINT, 0);
     CGuiApplication::GetInstance().AddListener(*this, APP_EVENT_COMPOSE, 1);
 }
 
 CScreenCompositor::~CScreenCompositor() = default;
 
-bool CScreenCompositor::Attach(CView& root, CView& cursor, CView& tooltip)
-{
+bool CScreenCompositor::Attach(CView& root, CView& cursor, CView& tooltip) {
     m_root = nullptr;
     m_dirtyCount = 0;
     m_screen.reset();
@@ -72,31 +66,26 @@ bool CScreenCompositor::Attach(CView& root, CView& cursor, CView& tooltip)
     return true;
 }
 
-std::span<const uint32_t> CScreenCompositor::GetScreenPixels() const
-{
+std::span<const uint32_t> CScreenCompositor::GetScreenPixels() const {
     return m_screen ? m_screen->GetPixels() : std::span<uint32_t>{};
 }
 
-void CScreenCompositor::InvalidateView(CView& view)
-{
+void CScreenCompositor::InvalidateView(CView& view) {
     view.MarkDirty();
     CGuiApplication::GetInstance().RequestEvent(APP_EVENT_PAINT);
 }
 
-void CScreenCompositor::AddDirtyRect(const CView& view)
-{
+void CScreenCompositor::AddDirtyRect(const CView& view) {
     AddDirtyRect(view, GetOwnArea(view));
 }
 
-void CScreenCompositor::AddDirtySubtree(const CView& view)
-{
+void CScreenCompositor::AddDirtySubtree(const CView& view) {
     if (view.Visible()) {
         AddDirtyRect(view, GetSubtreeArea(view));
     }
 }
 
-void CScreenCompositor::AddDirtyRect(const CView& view, const Rect& part)
-{
+void CScreenCompositor::AddDirtyRect(const CView& view, const Rect& part) {
     Rect area = WithRotation(view, part);
     const CView* top = &view;
     while (const CView* parent = top->GetParent()) {
@@ -115,8 +104,7 @@ void CScreenCompositor::AddDirtyRect(const CView& view, const Rect& part)
     }
 }
 
-void CScreenCompositor::MergeDirtyRect(Rect area)
-{
+void CScreenCompositor::MergeDirtyRect(Rect area) {
     // Each merge grows the area, which may then reach rectangles that have been passed already.
     for (size_t index = 0; index < m_dirtyCount;) {
         if (m_dirtyRects[index].Contains(area)) {
@@ -137,8 +125,7 @@ void CScreenCompositor::MergeDirtyRect(Rect area)
     m_dirtyRects[m_dirtyCount++] = area;
 }
 
-void CScreenCompositor::OnAppEvent(AppEvent event, uint32_t)
-{
+void CScreenCompositor::OnAppEvent(AppEvent event, uint32_t) {
     if (m_root && event == APP_EVENT_PAINT) {
         m_root->Paint();
     } else if (m_root && event == APP_EVENT_COMPOSE) {
@@ -146,8 +133,7 @@ void CScreenCompositor::OnAppEvent(AppEvent event, uint32_t)
     }
 }
 
-void CScreenCompositor::ComposeScreen()
-{
+void CScreenCompositor::ComposeScreen() {
     if (m_root->BlursBackdrop()) {
         MergeDirtyRect(m_screenRect);
     }

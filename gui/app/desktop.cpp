@@ -12,8 +12,7 @@ namespace {
 // Carries one reference to the screen root.
 CDesktop* gDesktop = nullptr;
 
-void DiscardDesktop()
-{
+void DiscardDesktop() {
     if (CDesktop* desktop = std::exchange(gDesktop, nullptr)) {
         CView& root = desktop->GetRootView();
         root.Remove();
@@ -23,8 +22,7 @@ void DiscardDesktop()
 
 } // namespace
 
-EFI_STATUS CDesktop::Open()
-{
+EFI_STATUS CDesktop::Open() {
     DiscardDesktop();
     const int32_t width = CBackBuffer::GetInstance().GetWidth();
     const int32_t height = CBackBuffer::GetInstance().GetHeight();
@@ -44,7 +42,6 @@ EFI_STATUS CDesktop::Open()
     return attached ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
 }
 
-CDesktop& CDesktop::GetInstance()
-{
+CDesktop& CDesktop::GetInstance() {
     return *gDesktop;
 }

@@ -3,8 +3,7 @@
 #include "gui/app/application.h"
 #include "gui/app/compositor.h"
 
-void CFocusManager::HandleKey(uint32_t action)
-{
+void CFocusManager::HandleKey(uint32_t action) {
     CView* focused = m_focused;
     if (!focused) {
         if (CView* target = CScreenCompositor::GetInstance().GetDefaultKeyTarget()) {
@@ -25,8 +24,7 @@ void CFocusManager::HandleKey(uint32_t action)
     }
 }
 
-void CFocusManager::AddFocusView(CView& view, bool enabled)
-{
+void CFocusManager::AddFocusView(CView& view, bool enabled) {
     if (const ptrdiff_t index = IndexOf(&view); index >= 0) {
         m_entries[index].enabled = enabled;
         return;
@@ -35,8 +33,7 @@ void CFocusManager::AddFocusView(CView& view, bool enabled)
     m_entries.push_back({&view, enabled});
 }
 
-void CFocusManager::Reorder(std::span<CView* const> views)
-{
+void CFocusManager::Reorder(std::span<CView* const> views) {
     std::vector<ptrdiff_t> places;
     std::vector<Entry> moved;
     for (const CView* view : views) {
@@ -52,8 +49,7 @@ void CFocusManager::Reorder(std::span<CView* const> views)
     }
 }
 
-void CFocusManager::InsertAfter(CView& anchor, std::span<CView* const> views)
-{
+void CFocusManager::InsertAfter(CView& anchor, std::span<CView* const> views) {
     ptrdiff_t place = IndexOf(&anchor);
     if (place < 0) {
         return;
@@ -65,8 +61,7 @@ void CFocusManager::InsertAfter(CView& anchor, std::span<CView* const> views)
     }
 }
 
-void CFocusManager::RemoveRun(CView& anchor, std::span<CView* const> views)
-{
+void CFocusManager::RemoveRun(CView& anchor, std::span<CView* const> views) {
     if (IndexOf(&anchor) < 0) {
         return;
     }
@@ -78,8 +73,7 @@ void CFocusManager::RemoveRun(CView& anchor, std::span<CView* const> views)
     }
 }
 
-void CFocusManager::Reset()
-{
+void CFocusManager::Reset() {
     if (m_focused && !CGuiApplication::GetInstance().IsQuitting()) {
         KillFocus(*m_focused);
     }
@@ -87,8 +81,7 @@ void CFocusManager::Reset()
     m_focused = nullptr;
 }
 
-void CFocusManager::SetFocus(CView* view)
-{
+void CFocusManager::SetFocus(CView* view) {
     if (!IsEnabled(view)) {
         return;
     }
@@ -107,28 +100,24 @@ void CFocusManager::SetFocus(CView* view)
     }
 }
 
-void CFocusManager::KillFocus(CView& view)
-{
+void CFocusManager::KillFocus(CView& view) {
     if (m_focused == &view) {
         m_focused = nullptr;
         view.OnKillFocus();
     }
 }
 
-void CFocusManager::FocusFirst()
-{
+void CFocusManager::FocusFirst() {
     SetFocus(Navigate(FocusTarget::FirstEnabled));
 }
 
-void CFocusManager::EnsureFocus()
-{
+void CFocusManager::EnsureFocus() {
     if (!IsEnabled(m_focused)) {
         FocusFirst();
     }
 }
 
-CView* CFocusManager::Navigate(FocusTarget target) const
-{
+CView* CFocusManager::Navigate(FocusTarget target) const {
     const ptrdiff_t last = std::ssize(m_entries) - 1;
     switch (target) {
     case FocusTarget::PreviousEnabled:
@@ -149,21 +138,18 @@ CView* CFocusManager::Navigate(FocusTarget target) const
     return nullptr;
 }
 
-ptrdiff_t CFocusManager::IndexOf(const CView* view) const
-{
+ptrdiff_t CFocusManager::IndexOf(const CView* view) const {
     const auto found =
         std::find_if(m_entries.begin(), m_entries.end(), [view](const Entry& entry) { return entry.view == view; });
     return view && found != m_entries.end() ? found - m_entries.begin() : -1;
 }
 
-bool CFocusManager::IsEnabled(const CView* view) const
-{
+bool CFocusManager::IsEnabled(const CView* view) const {
     const ptrdiff_t index = IndexOf(view);
     return index >= 0 && m_entries[index].enabled;
 }
 
-CView* CFocusManager::Search(ptrdiff_t start, ptrdiff_t step, Accept accept) const
-{
+CView* CFocusManager::Search(ptrdiff_t start, ptrdiff_t step, Accept accept) const {
     for (ptrdiff_t index = start; index >= 0 && index < std::ssize(m_entries); index += step) {
         const Entry& entry = m_entries[index];
         if (entry.view && (entry.enabled || accept == Accept::Any)) {

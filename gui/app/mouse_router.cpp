@@ -10,33 +10,28 @@ namespace {
 constexpr int32_t CLICK_DISTANCE = 20;
 
 // Without a reference view the position stays in screen pixels.
-MouseEvent MakeEvent(int32_t x, int32_t y, const CView* reference, CView* hit)
-{
+MouseEvent MakeEvent(int32_t x, int32_t y, const CView* reference, CView* hit) {
     return reference ? MouseEvent{x - reference->GetScreenX(), y - reference->GetScreenY(), hit}
                      : MouseEvent{x, y, hit};
 }
 
 } // namespace
 
-CMouseRouter& CMouseRouter::GetInstance()
-{
+CMouseRouter& CMouseRouter::GetInstance() {
     static CMouseRouter& instance = *new CMouseRouter;
     return instance;
 }
 
-CMouseRouter::CMouseRouter()
-{
+CMouseRouter::CMouseRouter() {
     CGuiApplication::GetInstance().AddMouseHandler(*this);
     CGuiApplication::GetInstance().AddKeyHandler(m_focusManager);
 }
 
-void CMouseRouter::SetRoot(CView* root)
-{
+void CMouseRouter::SetRoot(CView* root) {
     m_root = root;
 }
 
-void CMouseRouter::OnMove(int32_t x, int32_t y)
-{
+void CMouseRouter::OnMove(int32_t x, int32_t y) {
     m_pressPosition.reset();
     const CViewHold hold(HitTest(x, y));
     const WeakRef<CView> hit = hold.GetView();
@@ -53,8 +48,7 @@ void CMouseRouter::OnMove(int32_t x, int32_t y)
     }
 }
 
-void CMouseRouter::OnLeftDown(int32_t x, int32_t y)
-{
+void CMouseRouter::OnLeftDown(int32_t x, int32_t y) {
     if (CView* hit = HitTest(x, y)) {
         m_captured = hit;
         m_pressPosition = {x, y};
@@ -62,8 +56,7 @@ void CMouseRouter::OnLeftDown(int32_t x, int32_t y)
     }
 }
 
-void CMouseRouter::OnLeftUp(int32_t x, int32_t y)
-{
+void CMouseRouter::OnLeftUp(int32_t x, int32_t y) {
     const bool isClick = IsClick(x, y);
     m_pressPosition.reset();
     if (!m_captured) {
@@ -92,37 +85,31 @@ void CMouseRouter::OnLeftUp(int32_t x, int32_t y)
 }
 
 // No view reacts to the right button, but it captures the pointer until the left one is next released.
-void CMouseRouter::OnRightDown(int32_t x, int32_t y)
-{
+void CMouseRouter::OnRightDown(int32_t x, int32_t y) {
     if (CView* hit = HitTest(x, y)) {
         m_captured = hit;
     }
 }
 
-void CMouseRouter::OnRightUp(int32_t x, int32_t y)
-{
+void CMouseRouter::OnRightUp(int32_t x, int32_t y) {
     OnRightDown(x, y);
 }
 
-void CMouseRouter::OnMiddleDown(int32_t x, int32_t y)
-{
+void CMouseRouter::OnMiddleDown(int32_t x, int32_t y) {
     if (CView* hit = HitTest(x, y)) {
         hit->OnMiddleDown(MakeEvent(x, y, hit, hit));
     }
 }
 
-void CMouseRouter::ResetHover()
-{
+void CMouseRouter::ResetHover() {
     m_hovered = nullptr;
 }
 
-CView* CMouseRouter::HitTest(int32_t x, int32_t y) const
-{
+CView* CMouseRouter::HitTest(int32_t x, int32_t y) const {
     return m_root ? m_root->HitTest(x, y) : nullptr;
 }
 
-bool CMouseRouter::IsClick(int32_t x, int32_t y) const
-{
+bool CMouseRouter::IsClick(int32_t x, int32_t y) const {
     return m_pressPosition && std::abs(x - m_pressPosition->x) <= CLICK_DISTANCE &&
            std::abs(y - m_pressPosition->y) <= CLICK_DISTANCE;
 }

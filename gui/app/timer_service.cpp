@@ -5,8 +5,7 @@
 
 namespace {
 
-void Tick(TimerSlot& timer)
-{
+void Tick(TimerSlot& timer) {
     if (!timer.active || --timer.remaining != 0) {
         return;
     }
@@ -25,8 +24,7 @@ void Tick(TimerSlot& timer)
 
 } // namespace
 
-CTimerHandle& CTimerHandle::operator=(CTimerHandle&& other) noexcept
-{
+CTimerHandle& CTimerHandle::operator=(CTimerHandle&& other) noexcept {
     if (this != &other) {
         Cancel();
         m_slot = std::exchange(other.m_slot, nullptr);
@@ -34,43 +32,36 @@ CTimerHandle& CTimerHandle::operator=(CTimerHandle&& other) noexcept
     return *this;
 }
 
-void CTimerHandle::Cancel()
-{
+void CTimerHandle::Cancel() {
     if (TimerSlot* slot = std::exchange(m_slot, nullptr)) {
         *slot = {};
     }
 }
 
-void CTimerHandle::SetView(CView& view)
-{
+void CTimerHandle::SetView(CView& view) {
     if (m_slot) {
         m_slot->view = &view;
     }
 }
 
-CTimerService& CTimerService::GetInstance()
-{
+CTimerService& CTimerService::GetInstance() {
     static CTimerService& instance = *new CTimerService;
     return instance;
 }
 
-CTimerService::CTimerService()
-{
+CTimerService::CTimerService() {
     CGuiApplication::GetInstance().AddTimer(*this, TICK_MS);
 }
 
-CTimerHandle CTimerService::AddWidgetTimer(CView& view, uint32_t periodTicks, uint32_t timerId)
-{
+CTimerHandle CTimerService::AddWidgetTimer(CView& view, uint32_t periodTicks, uint32_t timerId) {
     return Arm(m_widgetTimers, {.view = &view, .period = periodTicks, .timerId = timerId, .callback = nullptr});
 }
 
-CTimerHandle CTimerService::AddCallbackTimer(CView& owner, uint32_t periodTicks, std::function<void()> callback)
-{
+CTimerHandle CTimerService::AddCallbackTimer(CView& owner, uint32_t periodTicks, std::function<void()> callback) {
     return Arm(m_callbackTimers, {.view = &owner, .period = periodTicks, .callback = std::move(callback)});
 }
 
-CTimerHandle CTimerService::Arm(SlotTable& table, TimerSlot timer)
-{
+CTimerHandle CTimerService::Arm(SlotTable& table, TimerSlot timer) {
     const auto slot = std::find_if(table.begin(), table.end(), [](const TimerSlot& each) { return !each.active; });
     if (slot == table.end()) {
         return {};
@@ -81,14 +72,12 @@ CTimerHandle CTimerService::Arm(SlotTable& table, TimerSlot timer)
     return CTimerHandle(&*slot);
 }
 
-void CTimerService::OnTick()
-{
+void CTimerService::OnTick() {
     std::for_each(m_widgetTimers.begin(), m_widgetTimers.end(), Tick);
     std::for_each(m_callbackTimers.begin(), m_callbackTimers.end(), Tick);
 }
 
-size_t CTimerService::CountUsedSlots() const
-{
+size_t CTimerService::CountUsedSlots() const {
     const auto isActive = [](const TimerSlot& timer) { return timer.active; };
     return std::count_if(m_widgetTimers.begin(), m_widgetTimers.end(), isActive) +
            std::count_if(m_callbackTimers.begin(), m_callbackTimers.end(), isActive);

@@ -3,15 +3,13 @@
 #include "SkBlurMaskFilter.h"
 #include "SkCanvas.h"
 
-SkMatrix MakeRotation(int32_t degrees, Point pivot)
-{
+SkMatrix MakeRotation(int32_t degrees, Point pivot) {
     SkMatrix matrix;
     matrix.setRotate(static_cast<float>(degrees), static_cast<float>(pivot.x), static_cast<float>(pivot.y));
     return matrix;
 }
 
-sk_sp<SkMaskFilter> MakeBlurFilter(int32_t radius, int32_t style)
-{
+sk_sp<SkMaskFilter> MakeBlurFilter(int32_t radius, int32_t style) {
     if (radius <= 0 || style < 0 || style > kLastEnum_SkBlurStyle) {
         return nullptr;
     }
@@ -19,8 +17,7 @@ sk_sp<SkMaskFilter> MakeBlurFilter(int32_t radius, int32_t style)
                                   SkBlurMaskFilter::ConvertRadiusToSigma(static_cast<float>(radius)));
 }
 
-void DrawStretched(SkCanvas& canvas, const SkBitmap* picture, const Rect& target)
-{
+void DrawStretched(SkCanvas& canvas, const SkBitmap* picture, const Rect& target) {
     if (!picture) {
         return;
     }

@@ -13,8 +13,7 @@ class SkBitmap;
 class SkCanvas;
 class SkMaskFilter;
 
-inline SkRect ToSkRect(const Rect& rect)
-{
+inline SkRect ToSkRect(const Rect& rect) {
     return SkRect::Make(SkIRect::MakeLTRB(rect.left, rect.top, rect.right, rect.bottom));
 }
 

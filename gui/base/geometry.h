@@ -20,8 +20,7 @@ struct Rect {
     int32_t right = 0;
     int32_t bottom = 0;
 
-    static constexpr Rect FromSize(int32_t x, int32_t y, int32_t width, int32_t height)
-    {
+    static constexpr Rect FromSize(int32_t x, int32_t y, int32_t width, int32_t height) {
         return {x, y, x + width, y + height};
     }
 
@@ -35,14 +34,12 @@ struct Rect {
     // Rectangles that only touch do not intersect.
     constexpr bool Intersects(const Rect& other) const { return !Intersection(other).IsEmpty(); }
 
-    constexpr Rect Intersection(const Rect& other) const
-    {
+    constexpr Rect Intersection(const Rect& other) const {
         return {std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
                 std::min(bottom, other.bottom)};
     }
 
-    constexpr Rect Union(const Rect& other) const
-    {
+    constexpr Rect Union(const Rect& other) const {
         if (IsEmpty() || other.IsEmpty()) {
             return IsEmpty() ? other : *this;
         }
@@ -50,8 +47,7 @@ struct Rect {
                 std::max(bottom, other.bottom)};
     }
 
-    constexpr Rect Inflated(int32_t amount) const
-    {
+    constexpr Rect Inflated(int32_t amount) const {
         return {left - amount, top - amount, right + amount, bottom + amount};
     }
 

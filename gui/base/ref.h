@@ -36,23 +36,20 @@ template <typename T>
 class Ref {
 public:
     constexpr Ref() = default;
-    Ref(T* object) : m_object(object)
-    {
+    Ref(T* object) : m_object(object) {
         if (m_object) {
             m_object->AddRef();
         }
     }
     Ref(const Ref& other) : Ref(other.m_object) {}
     Ref(Ref&& other) noexcept : m_object(std::exchange(other.m_object, nullptr)) {}
-    ~Ref()
-    {
+    ~Ref() {
         if (m_object) {
             m_object->Release();
         }
     }
 
-    Ref& operator=(Ref other) noexcept
-    {
+    Ref& operator=(Ref other) noexcept {
         std::swap(m_object, other.m_object);
         return *this;
     }
@@ -91,13 +88,11 @@ public:
     WeakRef(T* object) { Watch(object); }
     WeakRef(const WeakRef& other) : WeakLink() { Watch(other.Watched()); }
 
-    WeakRef& operator=(const WeakRef& other)
-    {
+    WeakRef& operator=(const WeakRef& other) {
         Watch(other.Watched());
         return *this;
     }
-    WeakRef& operator=(T* object)
-    {
+    WeakRef& operator=(T* object) {
         Watch(object);
         return *this;
     }

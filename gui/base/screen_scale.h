@@ -11,12 +11,10 @@ inline float gScreenScaleX = 1.0f;
 inline float gScreenScaleY = 1.0f;
 
 // Design units to pixels, truncated toward zero.
-inline int32_t ScaleX(int32_t value)
-{
+inline int32_t ScaleX(int32_t value) {
     return static_cast<int32_t>(static_cast<float>(value) * gScreenScaleX);
 }
 
-inline int32_t ScaleY(int32_t value)
-{
+inline int32_t ScaleY(int32_t value) {
     return static_cast<int32_t>(static_cast<float>(value) * gScreenScaleY);
 }

@@ -18,8 +18,7 @@ uint64_t gTscTicksPerSecond = 0;
 
 } // namespace
 
-uint64_t GetTscTicksPerSecond()
-{
+uint64_t GetTscTicksPerSecond() {
     if (gTscTicksPerSecond == 0) {
         const uint64_t start = ReadTimeStampCounter();
         gBS->Stall(CALIBRATION_MICROSECONDS);
@@ -28,15 +27,13 @@ uint64_t GetTscTicksPerSecond()
     return gTscTicksPerSecond;
 }
 
-uint64_t GetTickCountMs(uint64_t counter)
-{
+uint64_t GetTickCountMs(uint64_t counter) {
     const uint64_t frequency = GetTscTicksPerSecond();
     const uint64_t remainder = counter % frequency;
     const int shift = std::max(static_cast<int>(std::bit_width(remainder)) - SAFE_REMAINDER_BITS, 0);
     return counter / frequency * MS_PER_SECOND + (remainder >> shift) * MS_PER_SECOND / (frequency >> shift);
 }
 
-uint64_t GetTickCountMs()
-{
+uint64_t GetTickCountMs() {
     return GetTickCountMs(ReadTimeStampCounter());
 }

@@ -21,19 +21,16 @@ constexpr uint8_t JPEG_SIGNATURE[] = {0xFF, 0xD8, 0xFF};
 
 static_assert(kN32_SkColorType == kBGRA_8888_SkColorType, "Skia's pixels must be those of the graphics output");
 
-bool StartsWith(std::span<const uint8_t> file, std::span<const uint8_t> signature)
-{
+bool StartsWith(std::span<const uint8_t> file, std::span<const uint8_t> signature) {
     return file.size() > signature.size() && std::equal(signature.begin(), signature.end(), file.begin());
 }
 
-bool AllocatePicture(SkBitmap& bitmap, int width, int height, bool opaque)
-{
+bool AllocatePicture(SkBitmap& bitmap, int width, int height, bool opaque) {
     return std::min(width, height) > 0 && std::max(width, height) <= MAX_PICTURE_SIDE &&
            width * height <= MAX_PICTURE_PIXELS && bitmap.tryAllocN32Pixels(width, height, opaque);
 }
 
-bool DecodeWithSkia(std::span<const uint8_t> file, SkBitmap& bitmap)
-{
+bool DecodeWithSkia(std::span<const uint8_t> file, SkBitmap& bitmap) {
     const std::unique_ptr<SkCodec> codec(SkCodec::NewFromStream(new SkMemoryStream(file.data(), file.size())));
     if (!codec) {
         return false;
@@ -44,8 +41,7 @@ bool DecodeWithSkia(std::span<const uint8_t> file, SkBitmap& bitmap)
 }
 
 // The boot logo's decoder, held to plain JFIF files without restart intervals.
-bool DecodeJpegImageRgb(std::span<const uint8_t> file, SkBitmap& bitmap)
-{
+bool DecodeJpegImageRgb(std::span<const uint8_t> file, SkBitmap& bitmap) {
     const auto jpeg = std::make_unique<JpegFile>();
     if (!ParseJpegMarkers(file, *jpeg) || !jpeg->hasJfifMarker || jpeg->hasRestartSegment ||
         !AllocatePicture(bitmap, jpeg->width, jpeg->height, true)) {
@@ -62,8 +58,7 @@ bool DecodeJpegImageRgb(std::span<const uint8_t> file, SkBitmap& bitmap)
 }
 
 // Skia would take on further formats, but none that the GUI needs or should trust.
-ImageDecoder SelectImageDecoder(std::span<const uint8_t> file)
-{
+ImageDecoder SelectImageDecoder(std::span<const uint8_t> file) {
     if (StartsWith(file, PNG_SIGNATURE) || StartsWith(file, BMP_SIGNATURE)) {
         return DecodeWithSkia;
     }
@@ -72,8 +67,7 @@ ImageDecoder SelectImageDecoder(std::span<const uint8_t> file)
 
 } // namespace
 
-std::unique_ptr<SkBitmap> DecodePicture(std::span<const uint8_t> file)
-{
+std::unique_ptr<SkBitmap> DecodePicture(std::span<const uint8_t> file) {
     const ImageDecoder decode = SelectImageDecoder(file);
     auto bitmap = std::make_unique<SkBitmap>();
     return decode && decode(file, *bitmap) ? std::move(bitmap) : nullptr;

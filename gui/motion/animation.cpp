@@ -4,35 +4,28 @@
 #include "gui/base/tick_count.h"
 #include "gui/view/view.h"
 
-double EaseLinear(double progress)
-{
+double EaseLinear(double progress) {
     return progress;
 }
 
-double EaseOutQuad(double progress)
-{
+double EaseOutQuad(double progress) {
     return progress * (2.0 - progress);
 }
 
-double EaseInCubic(double progress)
-{
+double EaseInCubic(double progress) {
     return progress * progress * progress;
 }
 
 CAnimation::CAnimation(CView& owner, uint32_t durationMs, EasingFunction easing)
-    : m_owner(&owner), m_easing(easing), m_durationMs(durationMs)
-{
-}
+    : m_owner(&owner), m_easing(easing), m_durationMs(durationMs) {}
 
-CAnimation::~CAnimation()
-{
+CAnimation::~CAnimation() {
     if (m_slot) {
         *m_slot = nullptr;
     }
 }
 
-void CAnimation::Start()
-{
+void CAnimation::Start() {
     m_startTime = GetTickCountMs();
     m_lastFrameTime = m_startTime;
     m_running = true;
@@ -42,8 +35,7 @@ void CAnimation::Start()
     }
 }
 
-void CAnimation::Resume()
-{
+void CAnimation::Resume() {
     if (!m_running) {
         const uint64_t now = GetTickCountMs();
         m_startTime += now - std::exchange(m_lastFrameTime, now);
@@ -52,8 +44,7 @@ void CAnimation::Resume()
     }
 }
 
-void CAnimation::Advance(uint64_t now)
-{
+void CAnimation::Advance(uint64_t now) {
     // An earlier handler of this frame may have started the animation after `now` was read.
     m_lastFrameTime = std::max(now, m_startTime);
     const uint64_t elapsed = m_lastFrameTime - m_startTime;
@@ -64,16 +55,14 @@ void CAnimation::Advance(uint64_t now)
     }
 }
 
-void CAnimation::OnStep(double progress)
-{
+void CAnimation::OnStep(double progress) {
     if (onStep) {
         onStep(m_easing(m_reverse ? 1.0 - progress : progress));
     }
 }
 
 // The next run is settled before `onEnd`, which is then free to stop or restart the animation.
-void CAnimation::FinishRun(uint64_t now)
-{
+void CAnimation::FinishRun(uint64_t now) {
     OnStep(1.0);
     m_startTime = now;
     m_reverse = m_reverse != m_pingPong;
@@ -83,20 +72,17 @@ void CAnimation::FinishRun(uint64_t now)
     }
 }
 
-CAnimationManager& CAnimationManager::GetInstance()
-{
+CAnimationManager& CAnimationManager::GetInstance() {
     static CAnimationManager& instance = *new CAnimationManager;
     return instance;
 }
 
-CAnimationManager::CAnimationManager()
-{
+CAnimationManager::CAnimationManager() {
     CGuiApplication::GetInstance().AddListener(*this, APP_EVENT_ANIMATE, 0);
 }
 
 // With every slot taken the animation does not move.
-void CAnimationManager::Register(CAnimation& animation)
-{
+void CAnimationManager::Register(CAnimation& animation) {
     const auto slot = std::find(m_slots.begin(), m_slots.end(), nullptr);
     if (!animation.m_slot && slot != m_slots.end()) {
         *slot = &animation;
@@ -105,8 +91,7 @@ void CAnimationManager::Register(CAnimation& animation)
     CGuiApplication::GetInstance().RequestEvent(APP_EVENT_ANIMATE);
 }
 
-void CAnimationManager::OnAppEvent(AppEvent, uint32_t)
-{
+void CAnimationManager::OnAppEvent(AppEvent, uint32_t) {
     const uint64_t now = GetTickCountMs();
     for (CAnimation* animation : m_slots) {
         if (!animation) {
@@ -122,7 +107,6 @@ void CAnimationManager::OnAppEvent(AppEvent, uint32_t)
     }
 }
 
-size_t CAnimationManager::CountUsedSlots() const
-{
+size_t CAnimationManager::CountUsedSlots() const {
     return SLOT_COUNT - std::count(m_slots.begin(), m_slots.end(), nullptr);
 }

@@ -66,8 +66,7 @@ private:
 };
 
 // The point `progress` of the way from one value to another, truncated toward zero.
-inline int32_t Interpolate(int32_t from, int32_t to, double progress)
-{
+inline int32_t Interpolate(int32_t from, int32_t to, double progress) {
     return static_cast<int32_t>(from + (static_cast<double>(to) - from) * progress);
 }
 

@@ -17,20 +17,17 @@ constexpr int32_t FLING_DISTANCE = 10;
 
 constexpr double SHORTEST_SAMPLE_SECONDS = 0.001;
 
-int32_t ClampValue(int32_t value, std::optional<int32_t> minimum, std::optional<int32_t> maximum)
-{
+int32_t ClampValue(int32_t value, std::optional<int32_t> minimum, std::optional<int32_t> maximum) {
     return std::min(std::max(value, minimum.value_or(INT32_MIN)), maximum.value_or(INT32_MAX));
 }
 
 } // namespace
 
-Point DragLimits::Clamp(Point point) const
-{
+Point DragLimits::Clamp(Point point) const {
     return {ClampValue(point.x, minimumX, maximumX), ClampValue(point.y, minimumY, maximumY)};
 }
 
-void MoveAlongAxis(CView& view, DragAxis axis, Point position)
-{
+void MoveAlongAxis(CView& view, DragAxis axis, Point position) {
     if (axis != DragAxis::Vertical) {
         view.SetX(position.x);
     }
@@ -39,18 +36,15 @@ void MoveAlongAxis(CView& view, DragAxis axis, Point position)
     }
 }
 
-CPointerTracker::~CPointerTracker()
-{
+CPointerTracker::~CPointerTracker() {
     EndCapture();
 }
 
-void CPointerTracker::SetTarget(CView* target)
-{
+void CPointerTracker::SetTarget(CView* target) {
     m_target = target;
 }
 
-bool CPointerTracker::BeginCapture()
-{
+bool CPointerTracker::BeginCapture() {
     EndCapture();
     if (m_target) {
         m_pressPosition = CGuiApplication::GetInstance().GetPointerPosition();
@@ -59,15 +53,13 @@ bool CPointerTracker::BeginCapture()
     return m_capturing;
 }
 
-void CPointerTracker::EndCapture()
-{
+void CPointerTracker::EndCapture() {
     if (std::exchange(m_capturing, false)) {
         CGuiApplication::GetInstance().RemoveMouseHandler(*this);
     }
 }
 
-void CDragTracker::OnPress()
-{
+void CDragTracker::OnPress() {
     m_samplesTaken = 0;
     if (BeginCapture()) {
         m_grabOffset = {m_target->GetScreenX() - m_pressPosition.x, m_target->GetScreenY() - m_pressPosition.y};
@@ -76,16 +68,14 @@ void CDragTracker::OnPress()
     }
 }
 
-void CDragTracker::OnMove(int32_t x, int32_t y)
-{
+void CDragTracker::OnMove(int32_t x, int32_t y) {
     SampleVelocity({x, y});
     if (IsCapturing() && m_target && m_target->GetParent()) {
         MoveTarget({x, y});
     }
 }
 
-void CDragTracker::OnRelease()
-{
+void CDragTracker::OnRelease() {
     EndCapture();
     m_releaseVelocity = {};
 
@@ -99,8 +89,7 @@ void CDragTracker::OnRelease()
     }
 }
 
-void CDragTracker::MoveTarget(Point pointer)
-{
+void CDragTracker::MoveTarget(Point pointer) {
     const CViewHold hold(m_target);
     CView& target = *m_target;
     if (m_thumbMode) {
@@ -111,8 +100,7 @@ void CDragTracker::MoveTarget(Point pointer)
     MoveAlongAxis(target, m_axis, m_limits.Clamp(position));
 }
 
-void CDragTracker::SampleVelocity(Point pointer)
-{
+void CDragTracker::SampleVelocity(Point pointer) {
     const uint64_t now = ReadTimeStampCounter();
     const uint64_t ticks = now - std::exchange(m_lastSampleTicks, now);
     const double seconds =
@@ -122,15 +110,13 @@ void CDragTracker::SampleVelocity(Point pointer)
                                                   (pointer.y - previous.y) / seconds};
 }
 
-void CResizeTracker::OnPress()
-{
+void CResizeTracker::OnPress() {
     if (BeginCapture()) {
         m_sizeAtPress = {m_target->Width(), m_target->Height()};
     }
 }
 
-void CResizeTracker::OnMove(int32_t x, int32_t y)
-{
+void CResizeTracker::OnMove(int32_t x, int32_t y) {
     if (!IsCapturing() || !m_target) {
         return;
     }

@@ -13,8 +13,7 @@ constexpr Color gGuiTextColorTable[] = {
 constexpr std::u16string_view INTRODUCERS[] = {u"\x1b[", u"\\x1b["};
 constexpr size_t LONGEST_PARAMETERS = 8;
 
-bool TakeIntroducer(std::u16string_view& text)
-{
+bool TakeIntroducer(std::u16string_view& text) {
     for (const std::u16string_view introducer : INTRODUCERS) {
         if (text.starts_with(introducer)) {
             text.remove_prefix(introducer.size());
@@ -24,8 +23,7 @@ bool TakeIntroducer(std::u16string_view& text)
     return false;
 }
 
-std::optional<Color> FindColor(std::u16string_view parameters)
-{
+std::optional<Color> FindColor(std::u16string_view parameters) {
     const size_t start = parameters.find(u';') + 1;
     const size_t end = parameters.find(u';', start);
     if (parameters.size() > LONGEST_PARAMETERS || end == parameters.npos || end == start) {
@@ -44,15 +42,13 @@ std::optional<Color> FindColor(std::u16string_view parameters)
 
 } // namespace
 
-Color ColoredText::GetColorAt(size_t index, Color initialColor) const
-{
+Color ColoredText::GetColorAt(size_t index, Color initialColor) const {
     const auto next = std::partition_point(colorChanges.begin(), colorChanges.end(),
                                            [index](const ColorChange& change) { return change.index <= index; });
     return next == colorChanges.begin() ? initialColor : std::prev(next)->color;
 }
 
-ColoredText ParseColoredText(std::u16string_view text)
-{
+ColoredText ParseColoredText(std::u16string_view text) {
     ColoredText result;
     result.characters.reserve(text.size());
     while (!text.empty()) {

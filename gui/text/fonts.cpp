@@ -34,8 +34,7 @@ sk_sp<SkTypeface> gBuiltInTypeface;
 // Texts are measured character by character several times for each paint, which is slow through Skia's own cache.
 std::array<CachedGlyph, 2048> gGlyphCache;
 
-sk_sp<SkTypeface> CreateTypefaceFromStream(std::unique_ptr<SkStreamAsset> stream)
-{
+sk_sp<SkTypeface> CreateTypefaceFromStream(std::unique_ptr<SkStreamAsset> stream) {
     sk_sp<SkTypeface> typeface(SkTypeface::CreateFromStream(stream.release()));
     SkString family;
     if (typeface) {
@@ -45,23 +44,20 @@ sk_sp<SkTypeface> CreateTypefaceFromStream(std::unique_ptr<SkStreamAsset> stream
 }
 
 // Skia may keep a typeface for a while after we let go of it, so the stream owns the font data.
-std::unique_ptr<SkStreamAsset> MakeOwningStream(PoolBytes bytes)
-{
+std::unique_ptr<SkStreamAsset> MakeOwningStream(PoolBytes bytes) {
     auto* owner = new PoolBytes(std::move(bytes));
     const auto release = [](const void*, void* context) { delete static_cast<PoolBytes*>(context); };
     return std::make_unique<SkMemoryStream>(SkData::MakeWithProc(owner->data(), owner->size(), release, owner));
 }
 
 // The chosen font and those that stand in for it. Empty when no font is loaded.
-std::span<const GUI_FONT_ENTRY> GetFallbackChain(const TextFont& font)
-{
+std::span<const GUI_FONT_ENTRY> GetFallbackChain(const TextFont& font) {
     const auto chosen = std::find_if(gGuiFontTable.begin(), gGuiFontTable.end(),
                                      [&](const GUI_FONT_ENTRY& entry) { return entry.id == font.id; });
     return {chosen == gGuiFontTable.end() ? gGuiFontTable.begin() : chosen, gGuiFontTable.end()};
 }
 
-SkTypeface* SelectTypeface(const TextFont& font)
-{
+SkTypeface* SelectTypeface(const TextFont& font) {
     if (!gGuiFontTable.empty()) {
         return GetFallbackChain(font).front().typeface.get();
     }
@@ -72,8 +68,7 @@ SkTypeface* SelectTypeface(const TextFont& font)
     return gBuiltInTypeface.get();
 }
 
-uint16_t FindGlyphIndex(const SkTypeface* typeface, char32_t character)
-{
+uint16_t FindGlyphIndex(const SkTypeface* typeface, char32_t character) {
     uint16_t index = 0;
     if (typeface) {
         typeface->charsToGlyphs(&character, SkTypeface::kUTF32_Encoding, &index, 1);
@@ -81,8 +76,7 @@ uint16_t FindGlyphIndex(const SkTypeface* typeface, char32_t character)
     return index;
 }
 
-Glyph LoadGlyph(const TextFont& font, char32_t character)
-{
+Glyph LoadGlyph(const TextFont& font, char32_t character) {
     // A character that no font has shows as the chosen font's placeholder.
     Glyph glyph{SelectTypeface(font), FindGlyphIndex(SelectTypeface(font), character)};
     for (const GUI_FONT_ENTRY& entry : GetFallbackChain(font)) {
@@ -104,8 +98,7 @@ Glyph LoadGlyph(const TextFont& font, char32_t character)
 
 } // namespace
 
-bool AddGuiFont(const EFI_GUID& id, PoolBytes data)
-{
+bool AddGuiFont(const EFI_GUID& id, PoolBytes data) {
     if (data.empty() || gGuiFontTable.size() == MAX_GUI_FONTS) {
         return false;
     }
@@ -118,16 +111,14 @@ bool AddGuiFont(const EFI_GUID& id, PoolBytes data)
     return true;
 }
 
-void ReleaseGuiFonts()
-{
+void ReleaseGuiFonts() {
     gGlyphCache.fill({});
     gGuiFontTable.clear();
     gBuiltInTypeface.reset();
     SkGraphics::PurgeFontCache();
 }
 
-Glyph FindGlyph(const TextFont& font, char32_t character)
-{
+Glyph FindGlyph(const TextFont& font, char32_t character) {
     constexpr uint32_t SLOTS_PER_SIZE = 131; // keeps the ASCII range of neighbouring sizes apart
     const SkTypeface* typeface = SelectTypeface(font);
     CachedGlyph& slot = gGlyphCache[(character + font.size * SLOTS_PER_SIZE) % gGlyphCache.size()];
@@ -137,16 +128,14 @@ Glyph FindGlyph(const TextFont& font, char32_t character)
     return slot.glyph;
 }
 
-void PrepareGlyphPaint(SkPaint& paint, SkTypeface* typeface, const TextFont& font)
-{
+void PrepareGlyphPaint(SkPaint& paint, SkTypeface* typeface, const TextFont& font) {
     paint.setAntiAlias(true);
     paint.setTextEncoding(SkPaint::kGlyphID_TextEncoding);
     paint.setTextSize(font.EffectiveSize());
     paint.setTypeface(sk_ref_sp(typeface));
 }
 
-FontMetrics GetFontMetrics(const TextFont& font)
-{
+FontMetrics GetFontMetrics(const TextFont& font) {
     SkPaint paint;
     PrepareGlyphPaint(paint, SelectTypeface(font), font);
     SkPaint::FontMetrics metrics;

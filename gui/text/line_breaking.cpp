@@ -7,18 +7,15 @@ constexpr char16_t FIRST_LOW_SURROGATE = 0xDC00;
 constexpr char16_t SURROGATES_PER_KIND = 0x400;
 constexpr char32_t FIRST_PAIRED_CHARACTER = 0x10000;
 
-bool IsSurrogate(char16_t unit, char16_t first)
-{
+bool IsSurrogate(char16_t unit, char16_t first) {
     return unit >= first && unit < first + SURROGATES_PER_KIND;
 }
 
-bool IsWhitespace(char32_t character)
-{
+bool IsWhitespace(char32_t character) {
     return character <= u' ';
 }
 
-char32_t TakeCharacter(std::u16string_view text, size_t& index)
-{
+char32_t TakeCharacter(std::u16string_view text, size_t& index) {
     const char16_t unit = text[index++];
     if (!IsSurrogate(unit, FIRST_HIGH_SURROGATE) || index == text.size() ||
         !IsSurrogate(text[index], FIRST_LOW_SURROGATE)) {
@@ -30,14 +27,12 @@ char32_t TakeCharacter(std::u16string_view text, size_t& index)
 
 } // namespace
 
-Glyph TakeGlyph(std::u16string_view text, size_t& index, const TextFont& font)
-{
+Glyph TakeGlyph(std::u16string_view text, size_t& index, const TextFont& font) {
     const char32_t character = TakeCharacter(text, index);
     return FindGlyph(font, IsWhitespace(character) ? u' ' : character);
 }
 
-int32_t MeasureTextWidth(std::u16string_view text, const TextFont& font)
-{
+int32_t MeasureTextWidth(std::u16string_view text, const TextFont& font) {
     int32_t width = 0;
     for (size_t index = 0; index < text.size();) {
         width += TakeGlyph(text, index, font).advance;
@@ -45,8 +40,7 @@ int32_t MeasureTextWidth(std::u16string_view text, const TextFont& font)
     return width;
 }
 
-size_t BreakLineByChars(std::u16string_view text, const TextFont& font, float width)
-{
+size_t BreakLineByChars(std::u16string_view text, const TextFont& font, float width) {
     size_t index = 0;
     for (int32_t used = 0; index < text.size();) {
         used += TakeGlyph(text, index, font).advance;
@@ -57,8 +51,7 @@ size_t BreakLineByChars(std::u16string_view text, const TextFont& font, float wi
     return index;
 }
 
-size_t BreakLineByWords(std::u16string_view text, const TextFont& font, float width)
-{
+size_t BreakLineByWords(std::u16string_view text, const TextFont& font, float width) {
     size_t wordStart = 0;
     size_t index = 0;
     for (int32_t used = 0; index < text.size();) {

@@ -16,14 +16,12 @@ constexpr int32_t GLOW_CLEARANCE = 2;
 } // namespace
 
 template <typename T>
-void CTextElement::Change(T& property, const T& value)
-{
+void CTextElement::Change(T& property, const T& value) {
     property = value;
     GetView().Invalidate();
 }
 
-void CTextElement::SetText(std::u16string_view text)
-{
+void CTextElement::SetText(std::u16string_view text) {
     if (text.empty() && m_text.empty()) {
         return;
     }
@@ -33,88 +31,72 @@ void CTextElement::SetText(std::u16string_view text)
     GetView().Invalidate();
 }
 
-void CTextElement::SetFontId(const EFI_GUID& id)
-{
+void CTextElement::SetFontId(const EFI_GUID& id) {
     Change(m_font.id, std::optional(id));
 }
 
-void CTextElement::SetFontSize(int32_t size)
-{
+void CTextElement::SetFontSize(int32_t size) {
     Change(m_font.size, size);
 }
 
-void CTextElement::SetHorizontalAlign(Alignment alignment)
-{
+void CTextElement::SetHorizontalAlign(Alignment alignment) {
     Change(m_horizontalAlign, alignment);
 }
 
-void CTextElement::SetVerticalAlign(Alignment alignment)
-{
+void CTextElement::SetVerticalAlign(Alignment alignment) {
     Change(m_verticalAlign, alignment);
 }
 
-void CTextElement::SetMultiLine(bool multiLine)
-{
+void CTextElement::SetMultiLine(bool multiLine) {
     Change(m_multiLine, multiLine);
 }
 
-void CTextElement::SetWordWrap(bool wordWrap)
-{
+void CTextElement::SetWordWrap(bool wordWrap) {
     Change(m_wordWrap, wordWrap);
 }
 
-void CTextElement::SetLineSpacing(float multiplier, float addend)
-{
+void CTextElement::SetLineSpacing(float multiplier, float addend) {
     Change(m_spacingMultiplier, multiplier);
     Change(m_spacingAddend, addend);
 }
 
-void CTextElement::SetMargins(int32_t x, int32_t y)
-{
+void CTextElement::SetMargins(int32_t x, int32_t y) {
     Change(m_margin, Point{x, y});
 }
 
-void CTextElement::SetLeftIndent(int32_t indent)
-{
+void CTextElement::SetLeftIndent(int32_t indent) {
     Change(m_leftIndent, indent);
 }
 
-void CTextElement::SetWidthReduction(int32_t reduction)
-{
+void CTextElement::SetWidthReduction(int32_t reduction) {
     Change(m_widthReduction, reduction);
 }
 
-void CTextElement::SetGlow(Color color, int32_t size)
-{
+void CTextElement::SetGlow(Color color, int32_t size) {
     Change(m_glowColor, color);
     Change(m_glowSize, size);
 }
 
-void CTextElement::SetBlurRadius(int32_t radius)
-{
+void CTextElement::SetBlurRadius(int32_t radius) {
     Change(m_blurRadius, radius);
 }
 
-void CTextElement::SetCaretShown(bool shown)
-{
+void CTextElement::SetCaretShown(bool shown) {
     GetView().SetHasContent(true);
     Change(m_caretShown, shown);
 }
 
-void CTextElement::SetCaretIndex(size_t index)
-{
+void CTextElement::SetCaretIndex(size_t index) {
     Change(m_caretIndex, index);
 }
 
-const CTextLayout& CTextElement::GetLayout()
-{
+const CTextLayout& CTextElement::GetLayout() {
     ArrangeLayout();
     m_layout.RecordLines();
     return m_layout;
 }
 
-LineMode CTextElement::GetLineMode() const
-{
+LineMode CTextElement::GetLineMode() const {
     if (m_multiLine) {
         return m_wordWrap ? LineMode::LinesByWords : LineMode::LinesByChars;
     }
@@ -122,16 +104,14 @@ LineMode CTextElement::GetLineMode() const
 }
 
 // The text box within an area of this size.
-TextBox CTextElement::MakeBox(int32_t width, int32_t height) const
-{
+TextBox CTextElement::MakeBox(int32_t width, int32_t height) const {
     const int32_t left = m_margin.x + m_leftIndent;
     return {static_cast<float>(left), static_cast<float>(m_margin.y),
             static_cast<float>(left + width - 2 * m_margin.x - m_widthReduction),
             static_cast<float>(height - m_margin.y)};
 }
 
-void CTextElement::LoadLayout(CTextLayout& layout, LineMode mode, const TextBox& box) const
-{
+void CTextElement::LoadLayout(CTextLayout& layout, LineMode mode, const TextBox& box) const {
     layout.SetText(m_text, m_font);
     layout.SetSpacing(m_spacingMultiplier, m_spacingAddend);
     layout.SetMode(mode);
@@ -139,8 +119,7 @@ void CTextElement::LoadLayout(CTextLayout& layout, LineMode mode, const TextBox&
     layout.SetCaret(m_caretShown ? std::optional(m_caretIndex) : std::nullopt);
 }
 
-TextBox CTextElement::AlignVertically(TextBox box, float textHeight) const
-{
+TextBox CTextElement::AlignVertically(TextBox box, float textHeight) const {
     if (m_verticalAlign == ALIGN_CENTER) {
         box.top += (box.Height() - textHeight) / 2;
     } else if (m_verticalAlign == ALIGN_END) {
@@ -149,8 +128,7 @@ TextBox CTextElement::AlignVertically(TextBox box, float textHeight) const
     return box;
 }
 
-void CTextElement::ArrangeLayout()
-{
+void CTextElement::ArrangeLayout() {
     const int32_t width = GetView().Width();
     TextBox box = MakeBox(width, GetView().Height());
     LoadLayout(m_layout, GetLineMode(), box);
@@ -165,8 +143,7 @@ void CTextElement::ArrangeLayout()
     m_layout.SetBox(box);
 }
 
-void CTextElement::FitView()
-{
+void CTextElement::FitView() {
     CView& view = GetView();
     const bool fitBoth = view.AutoSizeEnabled() && view.GetParent();
     if (!fitBoth && !view.AutoHeight() && !view.AutoWidth()) {
@@ -190,8 +167,7 @@ void CTextElement::FitView()
     }
 }
 
-void CTextElement::OnPaint(SkCanvas& canvas)
-{
+void CTextElement::OnPaint(SkCanvas& canvas) {
     SkPaint paint;
     paint.setColor(GetView().ForeColor());
     paint.setMaskFilter(MakeBlurFilter(m_blurRadius, GetView().GlowBlurStyle()));
@@ -207,8 +183,7 @@ void CTextElement::OnPaint(SkCanvas& canvas)
     m_layout.Draw(canvas, paint);
 }
 
-void CTextElement::PaintGlow(SkCanvas& canvas) const
-{
+void CTextElement::PaintGlow(SkCanvas& canvas) const {
     const int32_t radius = m_glowSize - GLOW_CLEARANCE;
     if (radius <= 0) {
         return;
@@ -226,8 +201,7 @@ void CTextElement::PaintGlow(SkCanvas& canvas) const
     layout.Draw(canvas, paint);
 }
 
-void CTextElement::PaintEmptyCaret(SkCanvas& canvas, const SkPaint& paint) const
-{
+void CTextElement::PaintEmptyCaret(SkCanvas& canvas, const SkPaint& paint) const {
     if (m_caretShown) {
         const TextBox box = MakeBox(0, 0);
         DrawCaretAt(canvas, paint, box.left, box.top - GetFontMetrics(m_font).ascent);

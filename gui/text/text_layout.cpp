@@ -12,12 +12,9 @@ constexpr float CARET_HEIGHT = 16.0f;
 class GlyphRun {
 public:
     GlyphRun(SkCanvas& canvas, const SkPaint& paint, const TextFont& font, float baseline)
-        : m_canvas(canvas), m_paint(paint), m_font(font), m_baseline(baseline)
-    {
-    }
+        : m_canvas(canvas), m_paint(paint), m_font(font), m_baseline(baseline) {}
 
-    void Add(const Glyph& glyph, float x, Color color)
-    {
+    void Add(const Glyph& glyph, float x, Color color) {
         if (glyph.typeface != m_typeface || color != m_paint.getColor()) {
             Flush();
             m_typeface = glyph.typeface;
@@ -27,8 +24,7 @@ public:
         m_positions.push_back(x);
     }
 
-    void Flush()
-    {
+    void Flush() {
         if (!m_indexes.empty()) {
             PrepareGlyphPaint(m_paint, m_typeface, m_font);
             m_canvas.drawPosTextH(m_indexes.data(), m_indexes.size() * sizeof(uint16_t), m_positions.data(), m_baseline,
@@ -50,38 +46,32 @@ private:
 
 } // namespace
 
-void DrawCaretAt(SkCanvas& canvas, const SkPaint& paint, float x, float baseline)
-{
+void DrawCaretAt(SkCanvas& canvas, const SkPaint& paint, float x, float baseline) {
     const float column = std::floor(x);
     const float bottom = std::round(baseline);
     canvas.drawRect(SkRect::MakeLTRB(column, bottom - CARET_HEIGHT, column + 1, bottom), paint);
 }
 
-void CTextLayout::SetText(std::u16string_view text, const TextFont& font)
-{
+void CTextLayout::SetText(std::u16string_view text, const TextFont& font) {
     m_text = ParseColoredText(text);
     m_font = font;
     m_lines.clear();
 }
 
-void CTextLayout::SetSpacing(float multiplier, float addend)
-{
+void CTextLayout::SetSpacing(float multiplier, float addend) {
     m_spacingMultiplier = multiplier;
     m_spacingAddend = addend;
 }
 
-bool CTextLayout::BreaksByWords() const
-{
+bool CTextLayout::BreaksByWords() const {
     return m_mode == LineMode::FirstLineByWords || m_mode == LineMode::LinesByWords;
 }
 
-float CTextLayout::GetLineSpacing() const
-{
+float CTextLayout::GetLineSpacing() const {
     return m_font.EffectiveSize() * m_spacingMultiplier + m_spacingAddend;
 }
 
-int32_t CTextLayout::CountLines() const
-{
+int32_t CTextLayout::CountLines() const {
     if (m_box.Width() <= 0) {
         return 0;
     }
@@ -93,13 +83,11 @@ int32_t CTextLayout::CountLines() const
     return std::max(count, 1);
 }
 
-float CTextLayout::GetTextHeight() const
-{
+float CTextLayout::GetTextHeight() const {
     return static_cast<float>(CountLines()) * GetLineSpacing();
 }
 
-float CTextLayout::GetFirstBaseline(const FontMetrics& metrics) const
-{
+float CTextLayout::GetFirstBaseline(const FontMetrics& metrics) const {
     const float baseline = m_box.top - metrics.ascent;
     if (m_alignment != ALIGN_CENTER && m_alignment != ALIGN_END) {
         return baseline;
@@ -108,18 +96,15 @@ float CTextLayout::GetFirstBaseline(const FontMetrics& metrics) const
     return baseline + (m_alignment == ALIGN_CENTER ? slack / 2 : slack);
 }
 
-void CTextLayout::Draw(SkCanvas& canvas, const SkPaint& paint)
-{
+void CTextLayout::Draw(SkCanvas& canvas, const SkPaint& paint) {
     WalkLines(&canvas, &paint);
 }
 
-void CTextLayout::RecordLines()
-{
+void CTextLayout::RecordLines() {
     WalkLines(nullptr, nullptr);
 }
 
-void CTextLayout::WalkLines(SkCanvas* canvas, const SkPaint* paint)
-{
+void CTextLayout::WalkLines(SkCanvas* canvas, const SkPaint* paint) {
     m_lines.clear();
     const std::u16string_view text = GetPlainText();
     if (m_box.Width() <= 0 || text.empty()) {
@@ -155,21 +140,18 @@ void CTextLayout::WalkLines(SkCanvas* canvas, const SkPaint* paint)
 }
 
 // The line feed or space at which a line was broken does not belong to what it shows.
-size_t CTextLayout::FindShownEnd(size_t end) const
-{
+size_t CTextLayout::FindShownEnd(size_t end) const {
     const char16_t last = GetPlainText()[end - 1];
     return last == u'\n' || (last == u' ' && end < GetPlainText().size()) ? end - 1 : end;
 }
 
-void CTextLayout::RecordLine(size_t start, size_t end, float baseline)
-{
+void CTextLayout::RecordLine(size_t start, size_t end, float baseline) {
     if (BreaksByWords() && m_lines.size() < TEXT_LAYOUT_MAX_LINES) {
         m_lines.push_back({start, end, std::trunc(baseline)});
     }
 }
 
-void CTextLayout::DrawLine(SkCanvas& canvas, const SkPaint& paint, size_t start, size_t end, float baseline) const
-{
+void CTextLayout::DrawLine(SkCanvas& canvas, const SkPaint& paint, size_t start, size_t end, float baseline) const {
     const std::u16string_view text = GetPlainText().substr(0, end);
     GlyphRun run(canvas, paint, m_font, baseline);
     float x = m_box.left;
@@ -182,8 +164,7 @@ void CTextLayout::DrawLine(SkCanvas& canvas, const SkPaint& paint, size_t start,
     run.Flush();
 }
 
-void CTextLayout::DrawCaret(SkCanvas& canvas, const SkPaint& paint, size_t start, size_t end, float baseline) const
-{
+void CTextLayout::DrawCaret(SkCanvas& canvas, const SkPaint& paint, size_t start, size_t end, float baseline) const {
     if (*m_caret > FindShownEnd(end)) {
         DrawCaretAt(canvas, paint, m_box.left, baseline + GetLineSpacing());
     } else {
@@ -191,14 +172,12 @@ void CTextLayout::DrawCaret(SkCanvas& canvas, const SkPaint& paint, size_t start
     }
 }
 
-int32_t CTextLayout::MeasureRange(size_t start, size_t count) const
-{
+int32_t CTextLayout::MeasureRange(size_t start, size_t count) const {
     return MeasureTextWidth(GetPlainText().substr(start, count), m_font);
 }
 
 // The length of the shortest beginning of the line that reaches `x`, or of the whole line.
-size_t CTextLayout::CountUpToX(const Line& line, int32_t x) const
-{
+size_t CTextLayout::CountUpToX(const Line& line, int32_t x) const {
     const std::u16string_view text = GetPlainText().substr(line.start, line.end - line.start);
     size_t count = 0;
     for (int32_t width = 0; width < x && count < text.size();) {
@@ -207,8 +186,7 @@ size_t CTextLayout::CountUpToX(const Line& line, int32_t x) const
     return count;
 }
 
-size_t CTextLayout::IndexAtX(size_t line, int32_t x) const
-{
+size_t CTextLayout::IndexAtX(size_t line, int32_t x) const {
     if (line >= m_lines.size()) {
         return 0;
     }
@@ -218,8 +196,7 @@ size_t CTextLayout::IndexAtX(size_t line, int32_t x) const
     return start + count - (earlierIsNearer ? 1 : 0);
 }
 
-size_t CTextLayout::IndexForLineMove(LineDirection direction, size_t line, int32_t x) const
-{
+size_t CTextLayout::IndexForLineMove(LineDirection direction, size_t line, int32_t x) const {
     if (line >= m_lines.size()) {
         return 0;
     }

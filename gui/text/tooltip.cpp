@@ -12,8 +12,7 @@ constexpr Color BACK_COLOR = 0xFFFFFFFF;
 
 } // namespace
 
-CTooltip::CTooltip(CView& parent) : CUIObject(parent), m_text(CreateObject<CTextElement>(GetView()))
-{
+CTooltip::CTooltip(CView& parent) : CUIObject(parent), m_text(CreateObject<CTextElement>(GetView())) {
     m_text.SetFontSize(ScaleY(FONT_SIZE));
     m_text.GetView().SetForeColor(TEXT_COLOR);
     m_text.GetView().SetAutoHeight(true);
@@ -25,25 +24,21 @@ CTooltip::CTooltip(CView& parent) : CUIObject(parent), m_text(CreateObject<CText
     view.SetVisible(false);
 }
 
-void CTooltip::SetText(std::u16string_view text)
-{
+void CTooltip::SetText(std::u16string_view text) {
     m_text.SetText(text);
     CView& textView = m_text.GetView();
     textView.SetPosition(TEXT_INSET, TEXT_INSET);
     GetView().SetSize(textView.Width() + 2 * TEXT_INSET, textView.Height() + 2 * TEXT_INSET);
 }
 
-void CTooltip::OnXChanged()
-{
+void CTooltip::OnXChanged() {
     m_text.GetView().SetX(TEXT_INSET);
 }
 
-void CTooltip::OnYChanged()
-{
+void CTooltip::OnYChanged() {
     m_text.GetView().SetY(TEXT_INSET);
 }
 
-void CTooltip::OnWidthChanged()
-{
+void CTooltip::OnWidthChanged() {
     m_text.GetView().SetWidth(GetView().Width() - 2 * TEXT_INSET);
 }

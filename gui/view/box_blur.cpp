@@ -9,20 +9,17 @@ constexpr ptrdiff_t RADIUS = 10;
 constexpr uint32_t WINDOW = 2 * RADIUS + 1;
 
 // The three channels of a pixel, spread out far enough to be summed in one addition.
-uint64_t Spread(uint32_t pixel)
-{
+uint64_t Spread(uint32_t pixel) {
     return uint64_t{pixel & 0xFF0000} << 16 | uint64_t{pixel & 0xFF00} << 8 | (pixel & 0xFF);
 }
 
-uint32_t Average(uint64_t sums)
-{
+uint32_t Average(uint64_t sums) {
     const auto channel = [sums](int shift) { return static_cast<uint16_t>(sums >> shift) / WINDOW; };
     return 0xFF000000 | channel(32) << 16 | channel(16) << 8 | channel(0);
 }
 
 // Blurs one row or column, which has as many pixels as `scratch` has room for.
-void BlurLine(uint32_t* line, size_t stride, std::vector<uint64_t>& scratch)
-{
+void BlurLine(uint32_t* line, size_t stride, std::vector<uint64_t>& scratch) {
     for (size_t index = 0; index < scratch.size(); ++index) {
         scratch[index] = Spread(line[index * stride]);
     }
@@ -41,8 +38,7 @@ void BlurLine(uint32_t* line, size_t stride, std::vector<uint64_t>& scratch)
 
 } // namespace
 
-void BoxBlur21(std::span<uint32_t> pixels, size_t width)
-{
+void BoxBlur21(std::span<uint32_t> pixels, size_t width) {
     if (width == 0 || pixels.size() < width) {
         return;
     }

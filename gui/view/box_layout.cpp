@@ -8,13 +8,11 @@ namespace {
 constexpr int32_t RIGHT_MARGIN = 10;
 constexpr int32_t LEFTWARD_SPACING = 15;
 
-Rect RectAt(Point position, const CView& child)
-{
+Rect RectAt(Point position, const CView& child) {
     return Rect::FromSize(position.x, position.y, child.Width(), child.Height());
 }
 
-const Rect* FindObstacle(const Rect& candidate, std::span<const Rect> obstacles)
-{
+const Rect* FindObstacle(const Rect& candidate, std::span<const Rect> obstacles) {
     const auto found =
         std::find_if(obstacles.begin(), obstacles.end(), [&](const Rect& rect) { return rect.Intersects(candidate); });
     return found == obstacles.end() ? nullptr : &*found;
@@ -23,8 +21,7 @@ const Rect* FindObstacle(const Rect& candidate, std::span<const Rect> obstacles)
 // Steps past one obstacle after another. A row passes each at most once, and each starts at most one row, unless a
 // negative spacing leads back into it; the search gives up then.
 template <typename Step>
-Point FindFreePlace(Point place, const CView& child, std::span<const Rect> obstacles, Step stepPast)
-{
+Point FindFreePlace(Point place, const CView& child, std::span<const Rect> obstacles, Step stepPast) {
     for (size_t steps = (obstacles.size() + 1) * (obstacles.size() + 1); steps > 0; --steps) {
         const Rect* obstacle = FindObstacle(RectAt(place, child), obstacles);
         if (!obstacle) {
@@ -37,8 +34,7 @@ Point FindFreePlace(Point place, const CView& child, std::span<const Rect> obsta
 
 } // namespace
 
-void CBoxLayout::Layout(CView& view)
-{
+void CBoxLayout::Layout(CView& view) {
     const bool fromBottomRight = m_directionMode == FROM_BOTTOM_RIGHT;
     std::vector<Rect> obstacles;
     std::vector<CView*> flowing;
@@ -60,16 +56,15 @@ void CBoxLayout::Layout(CView& view)
     m_contentHeight = MeasureContentHeight(view);
 }
 
-Point CBoxLayout::FindPlaceFromTopLeft(const CView& view, const CView& child, std::span<const Rect> obstacles) const
-{
+Point CBoxLayout::FindPlaceFromTopLeft(const CView& view, const CView& child, std::span<const Rect> obstacles) const {
     return FindFreePlace(m_margin, child, obstacles, [&](const Rect& obstacle, int32_t y) {
         const int32_t x = obstacle.right + m_spacing.x;
         return x + child.Width() <= view.Width() ? Point{x, y} : Point{m_margin.x, obstacle.bottom + m_spacing.y};
     });
 }
 
-Point CBoxLayout::FindPlaceFromBottomRight(const CView& view, const CView& child, std::span<const Rect> obstacles) const
-{
+Point CBoxLayout::FindPlaceFromBottomRight(const CView& view, const CView& child,
+                                           std::span<const Rect> obstacles) const {
     const Point corner{view.Width() - RIGHT_MARGIN - child.Width(), view.Height() - child.Height()};
     return FindFreePlace(corner, child, obstacles, [&](const Rect& obstacle, int32_t y) {
         const int32_t x = obstacle.left - child.Width() - LEFTWARD_SPACING;
@@ -77,8 +72,7 @@ Point CBoxLayout::FindPlaceFromBottomRight(const CView& view, const CView& child
     });
 }
 
-int32_t CBoxLayout::MeasureContentHeight(const CView& view) const
-{
+int32_t CBoxLayout::MeasureContentHeight(const CView& view) const {
     int32_t top = INT32_MAX;
     int32_t bottom = INT32_MIN;
     for (const CView* child = view.GetFirstChild(); child && child->Visible(); child = child->GetNextSibling()) {

@@ -11,30 +11,25 @@ namespace {
 
 constexpr int64_t MAX_SURFACE_PIXELS = INT32_MAX / sizeof(uint32_t);
 
-bool IsOpaquePixel(uint32_t pixel)
-{
+bool IsOpaquePixel(uint32_t pixel) {
     return SkColorGetA(pixel) == SK_AlphaOPAQUE;
 }
 
-bool IsInk(uint32_t pixel)
-{
+bool IsInk(uint32_t pixel) {
     return pixel != 0;
 }
 
 } // namespace
 
-COffscreenSurface::COffscreenSurface(int32_t width, int32_t height, Color color) : m_bounds{0, 0, width, height}
-{
+COffscreenSurface::COffscreenSurface(int32_t width, int32_t height, Color color) : m_bounds{0, 0, width, height} {
     BecomeUniform(color);
 }
 
-std::span<uint32_t> COffscreenSurface::GetPixels() const
-{
+std::span<uint32_t> COffscreenSurface::GetPixels() const {
     return {static_cast<uint32_t*>(m_bitmap.getPixels()), m_bitmap.getSize() / sizeof(uint32_t)};
 }
 
-bool COffscreenSurface::MakeWritable()
-{
+bool COffscreenSurface::MakeWritable() {
     if (m_uniformColor) {
         if (m_bounds.IsEmpty() || int64_t{m_bounds.Width()} * m_bounds.Height() > MAX_SURFACE_PIXELS ||
             !m_bitmap.tryAllocN32Pixels(m_bounds.Width(), m_bounds.Height())) {
@@ -49,8 +44,7 @@ bool COffscreenSurface::MakeWritable()
     return true;
 }
 
-void COffscreenSurface::Settle()
-{
+void COffscreenSurface::Settle() {
     const std::span<const uint32_t> pixels = GetPixels();
     if (pixels.empty()) {
         return;
@@ -65,8 +59,7 @@ void COffscreenSurface::Settle()
     }
 }
 
-void COffscreenSurface::MarkOpaque()
-{
+void COffscreenSurface::MarkOpaque() {
     if (m_uniformColor) {
         BecomeUniform(SkColorSetA(*m_uniformColor, SK_AlphaOPAQUE));
         return;
@@ -76,16 +69,14 @@ void COffscreenSurface::MarkOpaque()
     m_opaque = true;
 }
 
-bool COffscreenSurface::LooksLike(const COffscreenSurface& other) const
-{
+bool COffscreenSurface::LooksLike(const COffscreenSurface& other) const {
     if (m_bounds != other.m_bounds || m_ink != other.m_ink || m_uniformColor != other.m_uniformColor) {
         return false;
     }
     return m_uniformColor || std::memcmp(m_bitmap.getPixels(), other.m_bitmap.getPixels(), m_bitmap.getSize()) == 0;
 }
 
-void COffscreenSurface::Draw(SkCanvas& canvas, Point position, const SkPaint& paint) const
-{
+void COffscreenSurface::Draw(SkCanvas& canvas, Point position, const SkPaint& paint) const {
     if (!m_uniformColor) {
         canvas.drawBitmap(m_bitmap, static_cast<float>(position.x), static_cast<float>(position.y), &paint);
         return;
@@ -95,16 +86,14 @@ void COffscreenSurface::Draw(SkCanvas& canvas, Point position, const SkPaint& pa
     canvas.drawRect(ToSkRect(m_bounds.Moved(position.x, position.y)), fill);
 }
 
-void COffscreenSurface::BecomeUniform(Color color)
-{
+void COffscreenSurface::BecomeUniform(Color color) {
     m_bitmap.reset();
     m_uniformColor = color;
     m_opaque = IsOpaquePixel(color);
     m_ink = SkColorGetA(color) == SK_AlphaTRANSPARENT ? Rect{} : m_bounds;
 }
 
-Rect COffscreenSurface::FindInkBounds() const
-{
+Rect COffscreenSurface::FindInkBounds() const {
     Rect ink;
     for (int32_t y = 0; y < m_bounds.bottom; ++y) {
         const std::span<const uint32_t> row(m_bitmap.getAddr32(0, y), static_cast<size_t>(m_bounds.right));
@@ -118,8 +107,7 @@ Rect COffscreenSurface::FindInkBounds() const
     return ink;
 }
 
-std::unique_ptr<COffscreenSurface> CreateOffscreenSurface(int32_t width, int32_t height, Color color)
-{
+std::unique_ptr<COffscreenSurface> CreateOffscreenSurface(int32_t width, int32_t height, Color color) {
     auto surface = std::make_unique<COffscreenSurface>(width, height, color);
     return surface->MakeWritable() ? std::move(surface) : nullptr;
 }

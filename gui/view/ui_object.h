@@ -35,8 +35,7 @@ public:
 
     // This object as a `T` if it carries the tag `T::TAG`, else null.
     template <typename T>
-    T* As()
-    {
+    T* As() {
         return IsA(T::TAG) ? static_cast<T*>(this) : nullptr;
     }
 

@@ -7,8 +7,7 @@
 
 CView::CView() = default;
 
-CView::~CView()
-{
+CView::~CView() {
     m_layout.reset();
     while (CView* child = m_firstChild) {
         UnlinkChild(*child);
@@ -18,26 +17,22 @@ CView::~CView()
     m_delegate = nullptr;
 }
 
-CView& CView::Create(CView& parent)
-{
+CView& CView::Create(CView& parent) {
     CView* view = new CView;
     view->m_foreColor = parent.m_foreColor;
     parent.AddChild(*view);
     return *view;
 }
 
-Ref<CView> CView::CreateRoot()
-{
+Ref<CView> CView::CreateRoot() {
     return new CView;
 }
 
-void CView::SetDelegate(CUIObject& delegate)
-{
+void CView::SetDelegate(CUIObject& delegate) {
     m_delegate = &delegate;
 }
 
-bool CView::IsDescendantOf(const CView& ancestor) const
-{
+bool CView::IsDescendantOf(const CView& ancestor) const {
     const CView* view = m_parent;
     while (view && view != &ancestor) {
         view = view->m_parent;
@@ -45,8 +40,7 @@ bool CView::IsDescendantOf(const CView& ancestor) const
     return view != nullptr;
 }
 
-CView* CView::FindDelegateAncestor() const
-{
+CView* CView::FindDelegateAncestor() const {
     CView* view = m_parent;
     while (view && !view->m_delegate) {
         view = view->m_parent;
@@ -54,8 +48,7 @@ CView* CView::FindDelegateAncestor() const
     return view;
 }
 
-CView* CView::FindById(uint32_t id)
-{
+CView* CView::FindById(uint32_t id) {
     if (m_id == id) {
         return this;
     }
@@ -67,8 +60,7 @@ CView* CView::FindById(uint32_t id)
     return nullptr;
 }
 
-void CView::AddChild(CView& child)
-{
+void CView::AddChild(CView& child) {
     child.AddRef();
     child.m_parent = this;
     LinkChild(child, nullptr);
@@ -77,15 +69,13 @@ void CView::AddChild(CView& child)
     child.Invalidate();
 }
 
-void CView::OnChildAdded(CView& child)
-{
+void CView::OnChildAdded(CView& child) {
     if (m_layout) {
         m_layout->OnChildAdded(*this, child);
     }
 }
 
-void CView::RemoveChild(CView& child)
-{
+void CView::RemoveChild(CView& child) {
     if (child.m_parent != this) {
         return;
     }
@@ -100,8 +90,7 @@ void CView::RemoveChild(CView& child)
     child.Release();
 }
 
-void CView::Remove()
-{
+void CView::Remove() {
     if (m_parent) {
         m_parent->RemoveChild(*this);
     } else {
@@ -110,8 +99,7 @@ void CView::Remove()
     }
 }
 
-void CView::NotifyRemoval()
-{
+void CView::NotifyRemoval() {
     for (CView& child : Children()) {
         child.NotifyRemoval();
     }
@@ -120,8 +108,7 @@ void CView::NotifyRemoval()
     }
 }
 
-void CView::RetireSubtree()
-{
+void CView::RetireSubtree() {
     Retire();
     if (m_delegate) {
         m_delegate->Retire();
@@ -132,8 +119,7 @@ void CView::RetireSubtree()
 }
 
 // Links the child in ahead of `before`, or as the last one.
-void CView::LinkChild(CView& child, CView* before)
-{
+void CView::LinkChild(CView& child, CView* before) {
     CView*& backLink = before ? before->m_prevSibling : m_lastChild;
     child.m_prevSibling = backLink;
     child.m_nextSibling = before;
@@ -141,16 +127,14 @@ void CView::LinkChild(CView& child, CView* before)
     backLink = &child;
 }
 
-void CView::UnlinkChild(CView& child)
-{
+void CView::UnlinkChild(CView& child) {
     (child.m_prevSibling ? child.m_prevSibling->m_nextSibling : m_firstChild) = child.m_nextSibling;
     (child.m_nextSibling ? child.m_nextSibling->m_prevSibling : m_lastChild) = child.m_prevSibling;
     child.m_prevSibling = nullptr;
     child.m_nextSibling = nullptr;
 }
 
-void CView::RestackChild(CView& child, CView* before)
-{
+void CView::RestackChild(CView& child, CView* before) {
     if (child.m_parent != this || &child == before || child.m_nextSibling == before) {
         return;
     }
@@ -159,33 +143,28 @@ void CView::RestackChild(CView& child, CView* before)
     child.InvalidateSubtreeArea();
 }
 
-void CView::BringChildToFront(CView& child)
-{
+void CView::BringChildToFront(CView& child) {
     RestackChild(child, nullptr);
 }
 
-void CView::SendChildToBack(CView& child)
-{
+void CView::SendChildToBack(CView& child) {
     RestackChild(child, m_firstChild);
 }
 
-void CView::BringToFront()
-{
+void CView::BringToFront() {
     if (m_parent) {
         m_parent->BringChildToFront(*this);
     }
     NotifyListeners(VIEW_EVENT_RAISED);
 }
 
-void CView::SendToBack()
-{
+void CView::SendToBack() {
     if (m_parent) {
         m_parent->SendChildToBack(*this);
     }
 }
 
-void CView::ReorderChildren(std::span<CView* const> order)
-{
+void CView::ReorderChildren(std::span<CView* const> order) {
     CView* lastPlaced = nullptr;
     for (CView* child : order) {
         if (child && child->m_parent == this) {
@@ -195,8 +174,7 @@ void CView::ReorderChildren(std::span<CView* const> order)
     }
 }
 
-CViewHold::CViewHold(CView* view)
-{
+CViewHold::CViewHold(CView* view) {
     constexpr size_t USUAL_DEPTH = 16;
     m_views.reserve(USUAL_DEPTH);
     for (; view; view = view->GetParent()) {

@@ -140,8 +140,7 @@ public:
     CLayoutManager* GetLayout() const { return m_layout.get(); }
     void SetLayout(std::unique_ptr<CLayoutManager> layout);
     template <typename T, typename... Arguments>
-    T& CreateLayout(Arguments&&... arguments)
-    {
+    T& CreateLayout(Arguments&&... arguments) {
         SetLayout(std::make_unique<T>(std::forward<Arguments>(arguments)...));
         return static_cast<T&>(*m_layout);
     }
@@ -423,8 +422,7 @@ private:
     CView* m_first;
 };
 
-inline CView::ChildRange CView::Children() const
-{
+inline CView::ChildRange CView::Children() const {
     return ChildRange(m_firstChild);
 }
 
@@ -442,8 +440,7 @@ private:
 
 // Makes a widget or other delegate, with its view, under `parent`, and tells the parent's layout manager.
 template <typename T, typename... Arguments>
-T& CreateObject(CView& parent, Arguments&&... arguments)
-{
+T& CreateObject(CView& parent, Arguments&&... arguments) {
     T* object = new T(parent, std::forward<Arguments>(arguments)...); // its view has taken it over
     parent.OnChildAdded(object->GetView());
     return *object;

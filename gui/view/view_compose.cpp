@@ -25,8 +25,7 @@ constexpr Rect UNBOUNDED = Rect{}.Inflated(1 << 14);
 bool gBackdropBlurInUse = false;
 
 void DrawSurface(SkCanvas& canvas, const COffscreenSurface& surface, Point position, const Rect& area, uint8_t alpha,
-                 const ColorMatrix* matrix)
-{
+                 const ColorMatrix* matrix) {
     const Rect visible = area.Intersection(surface.GetInkBounds().Moved(position.x, position.y));
     if (visible.IsEmpty() || alpha == SK_AlphaTRANSPARENT) {
         return;
@@ -47,14 +46,12 @@ void DrawSurface(SkCanvas& canvas, const COffscreenSurface& surface, Point posit
 
 } // namespace
 
-void CView::SetBlurBackdrop(bool blur)
-{
+void CView::SetBlurBackdrop(bool blur) {
     m_blurBackdrop = blur;
     gBackdropBlurInUse = gBackdropBlurInUse || blur;
 }
 
-bool CView::BlursBackdrop() const
-{
+bool CView::BlursBackdrop() const {
     if (!gBackdropBlurInUse || !m_visible) {
         return false;
     }
@@ -66,8 +63,7 @@ bool CView::BlursBackdrop() const
     return m_blurBackdrop;
 }
 
-void CView::Compose(COffscreenSurface& screen, std::span<const Rect> areas)
-{
+void CView::Compose(COffscreenSurface& screen, std::span<const Rect> areas) {
     SkCanvas canvas(*screen.GetBitmap());
     for (const Rect& area : areas) {
         ComposePass pass{screen, canvas, GetScreenRect(), FindCover(area, GetScreenRect())};
@@ -79,8 +75,7 @@ void CView::Compose(COffscreenSurface& screen, std::span<const Rect> areas)
 }
 
 // Pages stay alive behind the one that is shown, so most of the tree is usually out of sight.
-const CView* CView::FindCover(const Rect& area, const Rect& screen) const
-{
+const CView* CView::FindCover(const Rect& area, const Rect& screen) const {
     const Rect rect = GetScreenRect();
     const bool drawnPlainly = m_alpha == SK_AlphaOPAQUE && m_rotation == 0 && !m_flatten && !m_blurBackdrop;
     if (!m_visible || !drawnPlainly || !rect.Intersects(screen) || (m_clipChildren && !rect.Contains(area))) {
@@ -94,8 +89,7 @@ const CView* CView::FindCover(const Rect& area, const Rect& screen) const
     return m_surface && m_surface->IsOpaque() && !m_useColorMatrix && rect.Contains(area) ? this : nullptr;
 }
 
-void CView::ComposeSubtree(ComposePass& pass, Rect area, uint8_t parentAlpha)
-{
+void CView::ComposeSubtree(ComposePass& pass, Rect area, uint8_t parentAlpha) {
     if (pass.cover == this) {
         pass.cover = nullptr;
     }
@@ -125,8 +119,7 @@ void CView::ComposeSubtree(ComposePass& pass, Rect area, uint8_t parentAlpha)
     ComposeContents(pass, UNBOUNDED, alpha);
 }
 
-void CView::ComposeContents(ComposePass& pass, const Rect& area, uint8_t alpha)
-{
+void CView::ComposeContents(ComposePass& pass, const Rect& area, uint8_t alpha) {
     if (m_flatten && !m_flattenedValid) {
         BuildFlattened();
     }
@@ -137,8 +130,7 @@ void CView::ComposeContents(ComposePass& pass, const Rect& area, uint8_t alpha)
     }
 }
 
-void CView::ComposeLayers(ComposePass& pass, const Rect& area, uint8_t alpha)
-{
+void CView::ComposeLayers(ComposePass& pass, const Rect& area, uint8_t alpha) {
     if (m_surface && !pass.cover) {
         const ColorMatrix* matrix = m_useColorMatrix ? m_colorMatrix.get() : nullptr;
         DrawSurface(pass.canvas, *m_surface, m_screenPosition, area, alpha, matrix);
@@ -148,8 +140,7 @@ void CView::ComposeLayers(ComposePass& pass, const Rect& area, uint8_t alpha)
     }
 }
 
-void CView::BuildFlattened()
-{
+void CView::BuildFlattened() {
     m_flattened = CreateOffscreenSurface(m_width, m_height);
     if (!m_flattened) {
         return;

@@ -7,8 +7,7 @@ namespace {
 
 using Link = CView* (CView::*)() const;
 
-CView* FindFocusable(CView* start, Link sibling, Link outerChild)
-{
+CView* FindFocusable(CView* start, Link sibling, Link outerChild) {
     for (CView* view = start; view; view = (view->*sibling)()) {
         if (!view->Visible()) {
             continue;
@@ -32,8 +31,7 @@ CView* FindFocusable(CView* start, Link sibling, Link outerChild)
 
 // False when there is nobody to call.
 template <typename Handler, typename... Arguments>
-bool CallDelegate(CView& view, Handler handler, const Arguments&... arguments)
-{
+bool CallDelegate(CView& view, Handler handler, const Arguments&... arguments) {
     if (!view.GetDelegate() || view.IsRetired()) {
         return false;
     }
@@ -43,23 +41,20 @@ bool CallDelegate(CView& view, Handler handler, const Arguments&... arguments)
 }
 
 template <typename Handler>
-void CallNearestDelegate(CView& view, Handler handler, const MouseEvent& event)
-{
+void CallNearestDelegate(CView& view, Handler handler, const MouseEvent& event) {
     if (CView* receiver = view.GetDelegate() ? &view : view.FindDelegateAncestor()) {
         CallDelegate(*receiver, handler, event);
     }
 }
 
-void SetHotMark(CView& view, bool hot)
-{
+void SetHotMark(CView& view, bool hot) {
     view.SetHot(hot);
     CallDelegate(view, &CUIObject::StoreHotFlag);
 }
 
 } // namespace
 
-CView* CView::HitTest(int32_t x, int32_t y, HitTestMode mode)
-{
+CView* CView::HitTest(int32_t x, int32_t y, HitTestMode mode) {
     const bool inside = ContainsPoint(x, y);
     if (!m_visible || (m_clipChildren && !inside)) {
         return nullptr;
@@ -73,18 +68,15 @@ CView* CView::HitTest(int32_t x, int32_t y, HitTestMode mode)
     return inside ? this : nullptr;
 }
 
-CView* CView::FindNextFocusable(CView* start)
-{
+CView* CView::FindNextFocusable(CView* start) {
     return FindFocusable(start, &CView::GetNextSibling, &CView::GetFirstChild);
 }
 
-CView* CView::FindPrevFocusable(CView* start)
-{
+CView* CView::FindPrevFocusable(CView* start) {
     return FindFocusable(start, &CView::GetPrevSibling, &CView::GetLastChild);
 }
 
-void CView::UpdateHotTrack()
-{
+void CView::UpdateHotTrack() {
     if (!m_hotTrack) {
         return;
     }
@@ -103,14 +95,12 @@ void CView::UpdateHotTrack()
     }
 }
 
-CDeferredCall& CView::AddListener(uint32_t mask, std::function<void()> call, OwnChanges ownChanges)
-{
+CDeferredCall& CView::AddListener(uint32_t mask, std::function<void()> call, OwnChanges ownChanges) {
     m_listeners.push_back({new CDeferredCall(*this, std::move(call), ownChanges), mask});
     return *m_listeners.back().call;
 }
 
-void CView::RemoveListener(CDeferredCall& call)
-{
+void CView::RemoveListener(CDeferredCall& call) {
     const auto found = std::find_if(m_listeners.begin(), m_listeners.end(),
                                     [&](const Listener& listener) { return listener.call == &call; });
     if (found != m_listeners.end()) {
@@ -119,8 +109,7 @@ void CView::RemoveListener(CDeferredCall& call)
     }
 }
 
-void CView::NotifyListeners(uint32_t events)
-{
+void CView::NotifyListeners(uint32_t events) {
     for (const Listener& listener : m_listeners) {
         if ((listener.mask & events) != 0) {
             listener.call->Post();
@@ -128,13 +117,11 @@ void CView::NotifyListeners(uint32_t events)
     }
 }
 
-void CView::SendMessage(GuiMessage message)
-{
+void CView::SendMessage(GuiMessage message) {
     CallDelegate(*this, &CUIObject::OnMessage, message);
 }
 
-void CView::BroadcastMessage(GuiMessage message)
-{
+void CView::BroadcastMessage(GuiMessage message) {
     const CViewHold hold(this);
     SendMessage(message);
 
@@ -148,55 +135,45 @@ void CView::BroadcastMessage(GuiMessage message)
     }
 }
 
-void CView::PostMessageUp(GuiMessage message)
-{
+void CView::PostMessageUp(GuiMessage message) {
     if (CView* ancestor = FindDelegateAncestor()) {
         ancestor->SendMessage(message);
     }
 }
 
-void CView::OnMouseDown(const MouseEvent& event)
-{
+void CView::OnMouseDown(const MouseEvent& event) {
     CallNearestDelegate(*this, &CUIObject::OnMouseDown, event);
 }
 
-void CView::OnMouseUp(const MouseEvent& event)
-{
+void CView::OnMouseUp(const MouseEvent& event) {
     CallNearestDelegate(*this, &CUIObject::OnMouseUp, event);
 }
 
-void CView::OnClickOutside(const MouseEvent& event)
-{
+void CView::OnClickOutside(const MouseEvent& event) {
     CallNearestDelegate(*this, &CUIObject::OnClickOutside, event);
 }
 
-void CView::OnMouseEnter(const MouseEvent& event)
-{
+void CView::OnMouseEnter(const MouseEvent& event) {
     CallNearestDelegate(*this, &CUIObject::OnMouseEnter, event);
 }
 
-void CView::OnMouseLeave(const MouseEvent& event)
-{
+void CView::OnMouseLeave(const MouseEvent& event) {
     CallNearestDelegate(*this, &CUIObject::OnMouseLeave, event);
 }
 
-void CView::OnClick(const MouseEvent& event)
-{
+void CView::OnClick(const MouseEvent& event) {
     CallDelegate(*this, &CUIObject::OnClick, event);
 }
 
-void CView::OnMiddleDown(const MouseEvent& event)
-{
+void CView::OnMiddleDown(const MouseEvent& event) {
     CallDelegate(*this, &CUIObject::OnMiddleDown, event);
 }
 
-void CView::OnMouseDrag(const MouseEvent& event)
-{
+void CView::OnMouseDrag(const MouseEvent& event) {
     CallDelegate(*this, &CUIObject::OnMouseDrag, event);
 }
 
-bool CView::HandleKey(uint32_t action)
-{
+bool CView::HandleKey(uint32_t action) {
     if (!m_delegate || IsRetired()) {
         return false;
     }
@@ -204,17 +181,14 @@ bool CView::HandleKey(uint32_t action)
     return m_delegate->HandleKey(action);
 }
 
-void CView::OnSetFocus()
-{
+void CView::OnSetFocus() {
     CallDelegate(*this, &CUIObject::OnSetFocus);
 }
 
-void CView::OnKillFocus()
-{
+void CView::OnKillFocus() {
     CallDelegate(*this, &CUIObject::OnKillFocus);
 }
 
-void CView::OnTimer(uint32_t timerId)
-{
+void CView::OnTimer(uint32_t timerId) {
     CallDelegate(*this, &CUIObject::OnTimer, timerId);
 }

@@ -9,8 +9,7 @@ namespace {
 // A layout that moves children asks for another pass, which normally finds nothing to do.
 constexpr int MAX_LAYOUT_PASSES = 8;
 
-std::optional<int32_t> AlignedPosition(Alignment alignment, int32_t margin, int32_t size, int32_t parentSize)
-{
+std::optional<int32_t> AlignedPosition(Alignment alignment, int32_t margin, int32_t size, int32_t parentSize) {
     switch (alignment) {
     case ALIGN_START:
         return margin;
@@ -24,47 +23,39 @@ std::optional<int32_t> AlignedPosition(Alignment alignment, int32_t margin, int3
 }
 
 // How far a range has to move to lie within bounds. The start wins when it is too long.
-int32_t DistanceInto(int32_t start, int32_t end, int32_t lowest, int32_t highest)
-{
+int32_t DistanceInto(int32_t start, int32_t end, int32_t lowest, int32_t highest) {
     return start < lowest ? lowest - start : std::min(highest - end, 0);
 }
 
 } // namespace
 
-void CView::SetX(int32_t x)
-{
+void CView::SetX(int32_t x) {
     MoveTo({x, m_position.y}, VIEW_EVENT_X, &CUIObject::OnXChanged);
 }
 
-void CView::SetY(int32_t y)
-{
+void CView::SetY(int32_t y) {
     MoveTo({m_position.x, y}, VIEW_EVENT_Y, &CUIObject::OnYChanged);
 }
 
-void CView::SetWidth(int32_t width)
-{
+void CView::SetWidth(int32_t width) {
     Resize(m_width, width, VIEW_EVENT_WIDTH, &CUIObject::OnWidthChanged);
 }
 
-void CView::SetHeight(int32_t height)
-{
+void CView::SetHeight(int32_t height) {
     Resize(m_height, height, VIEW_EVENT_HEIGHT, &CUIObject::OnHeightChanged);
 }
 
-void CView::SetPosition(int32_t x, int32_t y)
-{
+void CView::SetPosition(int32_t x, int32_t y) {
     SetX(x);
     SetY(y);
 }
 
-void CView::SetSize(int32_t width, int32_t height)
-{
+void CView::SetSize(int32_t width, int32_t height) {
     SetWidth(width);
     SetHeight(height);
 }
 
-void CView::MoveTo(Point position, ViewEvent event, void (CUIObject::*notify)())
-{
+void CView::MoveTo(Point position, ViewEvent event, void (CUIObject::*notify)()) {
     const bool changed = position != m_position;
     m_position = position;
     if (ComputeScreenPosition() != m_screenPosition) {
@@ -82,8 +73,7 @@ void CView::MoveTo(Point position, ViewEvent event, void (CUIObject::*notify)())
     }
 }
 
-void CView::Resize(int32_t& dimension, int32_t size, ViewEvent event, void (CUIObject::*notify)())
-{
+void CView::Resize(int32_t& dimension, int32_t size, ViewEvent event, void (CUIObject::*notify)()) {
     const bool changed = dimension != size;
     if (changed) {
         InvalidateSubtreeArea();
@@ -112,14 +102,12 @@ void CView::Resize(int32_t& dimension, int32_t size, ViewEvent event, void (CUIO
     }
 }
 
-Point CView::ComputeScreenPosition() const
-{
+Point CView::ComputeScreenPosition() const {
     const Point origin = m_origin ? m_origin->m_screenPosition : Point{};
     return {origin.x + m_position.x, origin.y + m_position.y};
 }
 
-void CView::UpdateScreenPosition()
-{
+void CView::UpdateScreenPosition() {
     m_screenPosition = ComputeScreenPosition();
     for (CView& child : Children()) {
         child.UpdateScreenPosition();
@@ -130,13 +118,11 @@ void CView::UpdateScreenPosition()
     }
 }
 
-bool CView::IntersectsScreen() const
-{
+bool CView::IntersectsScreen() const {
     return GetScreenRect().Intersects(CScreenCompositor::GetInstance().GetScreenRect());
 }
 
-bool CView::IsOffScreen()
-{
+bool CView::IsOffScreen() {
     const CView* root = CScreenCompositor::GetInstance().GetRootView();
     const Rect rect = GetScreenRect();
     const bool outside = root && ((rect.left < 0 && rect.right < 0) || (rect.top < 0 && rect.bottom < 0) ||
@@ -148,15 +134,13 @@ bool CView::IsOffScreen()
     return true;
 }
 
-void CView::SetOrigin(CView* origin)
-{
+void CView::SetOrigin(CView* origin) {
     m_origin = origin;
     Invalidate();
     SetPosition(m_position.x, m_position.y);
 }
 
-void CView::SetIgnoreChildOrigin(bool ignore)
-{
+void CView::SetIgnoreChildOrigin(bool ignore) {
     m_ignoreChildOrigin = ignore;
     // A view gets its parent at birth, before anyone can set this flag.
     if (ignore && m_parent && m_origin == m_parent->m_childOrigin) {
@@ -164,22 +148,19 @@ void CView::SetIgnoreChildOrigin(bool ignore)
     }
 }
 
-void CView::SetHAlign(Alignment alignment)
-{
+void CView::SetHAlign(Alignment alignment) {
     m_hAlign = alignment;
     UpdateAlignment();
     Invalidate();
 }
 
-void CView::SetVAlign(Alignment alignment)
-{
+void CView::SetVAlign(Alignment alignment) {
     m_vAlign = alignment;
     UpdateAlignment();
     Invalidate();
 }
 
-void CView::UpdateAlignment()
-{
+void CView::UpdateAlignment() {
     const CView& parent = m_parent ? *m_parent : *this;
     if (const auto x = AlignedPosition(m_hAlign, m_margin.x, m_width, parent.m_width)) {
         SetX(*x);
@@ -192,8 +173,7 @@ void CView::UpdateAlignment()
     }
 }
 
-void CView::AutoSize()
-{
+void CView::AutoSize() {
     if (!m_autoSizeEnabled && !m_autoWidth && !m_autoHeight) {
         return;
     }
@@ -212,8 +192,7 @@ void CView::AutoSize()
     }
 }
 
-CView* CView::GetClipAncestor() const
-{
+CView* CView::GetClipAncestor() const {
     CView* view = m_parent;
     while (view && !view->m_clipChildren) {
         view = view->m_parent;
@@ -221,8 +200,7 @@ CView* CView::GetClipAncestor() const
     return view ? view : CScreenCompositor::GetInstance().GetRootView();
 }
 
-void CView::KeepInsideClipAncestor()
-{
+void CView::KeepInsideClipAncestor() {
     const CView* ancestor = GetClipAncestor();
     if (!ancestor) {
         return;
@@ -235,22 +213,19 @@ void CView::KeepInsideClipAncestor()
     }
 }
 
-void CView::SetLayout(std::unique_ptr<CLayoutManager> layout)
-{
+void CView::SetLayout(std::unique_ptr<CLayoutManager> layout) {
     if (layout) {
         m_layout = std::move(layout);
         ApplyLayout();
     }
 }
 
-void CView::RunLayout()
-{
+void CView::RunLayout() {
     ApplyLayout();
     NotifyListeners(VIEW_EVENT_LAID_OUT);
 }
 
-void CView::Relayout(bool runLayout)
-{
+void CView::Relayout(bool runLayout) {
     if (m_layingOut) {
         m_autoSizeAgain = true;
     } else {
@@ -263,8 +238,7 @@ void CView::Relayout(bool runLayout)
 
 // Every child that the layout moves asks for a layout in turn. Those requests are gathered into one more pass, since
 // recursing once for each row would overflow the firmware's stack on a long page.
-void CView::ApplyLayout()
-{
+void CView::ApplyLayout() {
     if (!m_layout) {
         return;
     }

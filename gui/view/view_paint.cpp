@@ -10,8 +10,7 @@
 
 // For a property that changes how the caches are put together, but not what is in them.
 template <typename T>
-void CView::SetComposeProperty(T& property, T value)
-{
+void CView::SetComposeProperty(T& property, T value) {
     if (property != value) {
         InvalidateSubtreeArea();
         property = value;
@@ -20,15 +19,13 @@ void CView::SetComposeProperty(T& property, T value)
 }
 
 template <typename T>
-void CView::SetPaintProperty(T& property, T value, bool givesContent)
-{
+void CView::SetPaintProperty(T& property, T value, bool givesContent) {
     property = value;
     m_hasContent = m_hasContent || givesContent;
     Invalidate();
 }
 
-void CView::SetVisible(bool visible)
-{
+void CView::SetVisible(bool visible) {
     SetComposeProperty(m_visible, visible);
     Invalidate();
     ApplyLayout();
@@ -37,90 +34,73 @@ void CView::SetVisible(bool visible)
     }
 }
 
-void CView::SetBackColor(Color color)
-{
+void CView::SetBackColor(Color color) {
     SetPaintProperty(m_backColor, color, true);
 }
 
-void CView::SetForeColor(Color color)
-{
+void CView::SetForeColor(Color color) {
     SetPaintProperty(m_foreColor, color, true);
 }
 
-void CView::SetDrawGlow(bool draw)
-{
+void CView::SetDrawGlow(bool draw) {
     SetPaintProperty(m_drawGlow, draw, draw);
 }
 
-void CView::SetDrawBorder(bool draw)
-{
+void CView::SetDrawBorder(bool draw) {
     SetPaintProperty(m_drawBorder, draw, draw);
 }
 
-void CView::SetDrawFill(bool draw)
-{
+void CView::SetDrawFill(bool draw) {
     SetPaintProperty(m_drawFill, draw, draw);
 }
 
-void CView::SetShowImage(bool show)
-{
+void CView::SetShowImage(bool show) {
     SetPaintProperty(m_showImage, show, show);
 }
 
-void CView::SetScale(float scale)
-{
+void CView::SetScale(float scale) {
     SetPaintProperty(m_scale, scale, false);
 }
 
-void CView::SetAlpha(uint8_t alpha)
-{
+void CView::SetAlpha(uint8_t alpha) {
     SetComposeProperty(m_alpha, alpha);
 }
 
-void CView::SetClipChildren(bool clip)
-{
+void CView::SetClipChildren(bool clip) {
     SetComposeProperty(m_clipChildren, clip);
     Invalidate();
 }
 
-void CView::SetRotation(int32_t degrees)
-{
+void CView::SetRotation(int32_t degrees) {
     SetComposeProperty(m_rotation, degrees);
 }
 
-void CView::SetPivotX(int32_t x)
-{
+void CView::SetPivotX(int32_t x) {
     SetComposeProperty(m_pivot.x, x);
 }
 
-void CView::SetPivotY(int32_t y)
-{
+void CView::SetPivotY(int32_t y) {
     SetComposeProperty(m_pivot.y, y);
 }
 
-void CView::SetShadow(bool shadow)
-{
+void CView::SetShadow(bool shadow) {
     SetComposeProperty(m_shadow, shadow);
 }
 
-void CView::SetShadowSize(int32_t size)
-{
+void CView::SetShadowSize(int32_t size) {
     SetComposeProperty(m_shadowSize, size);
 }
 
-void CView::SetFlatten(bool flatten)
-{
+void CView::SetFlatten(bool flatten) {
     InvalidateFlattened();
     SetComposeProperty(m_flatten, flatten);
 }
 
-void CView::SetColorMatrix(const ColorMatrix& matrix)
-{
+void CView::SetColorMatrix(const ColorMatrix& matrix) {
     m_colorMatrix = std::make_unique<ColorMatrix>(matrix);
 }
 
-uint8_t CView::GetEffectiveAlpha() const
-{
+uint8_t CView::GetEffectiveAlpha() const {
     uint32_t alpha = m_alpha;
     for (const CView* ancestor = m_parent; ancestor; ancestor = ancestor->m_parent) {
         alpha = alpha * ancestor->m_alpha / SK_AlphaOPAQUE;
@@ -128,59 +108,49 @@ uint8_t CView::GetEffectiveAlpha() const
     return static_cast<uint8_t>(alpha);
 }
 
-void CView::SetImage(const SkBitmap* image)
-{
+void CView::SetImage(const SkBitmap* image) {
     SetPaintProperty(m_image, image, false);
 }
 
-void CView::SetImageResource(const EFI_GUID& source, uint32_t id)
-{
+void CView::SetImageResource(const EFI_GUID& source, uint32_t id) {
     SetImage(CImageCache::GetInstance().GetByResource(source, id));
 }
 
-void CView::SetImagePath(std::string_view path)
-{
+void CView::SetImagePath(std::string_view path) {
     SetImage(CImageCache::GetInstance().GetByPath(path));
 }
 
-void CView::SetImagePixels(std::span<const uint32_t> pixels, const EFI_GUID& key)
-{
+void CView::SetImagePixels(std::span<const uint32_t> pixels, const EFI_GUID& key) {
     SetImage(CImageCache::GetInstance().GetByPixels(pixels, m_width, m_height, key));
 }
 
-void CView::Invalidate()
-{
+void CView::Invalidate() {
     CScreenCompositor::GetInstance().InvalidateView(*this);
 }
 
-void CView::InvalidateRect()
-{
+void CView::InvalidateRect() {
     CScreenCompositor::GetInstance().AddDirtyRect(*this);
 }
 
-void CView::MarkDirty()
-{
+void CView::MarkDirty() {
     NotifyListeners(VIEW_EVENT_DIRTY);
     m_dirty = true;
 }
 
-void CView::InvalidateSubtreeArea()
-{
+void CView::InvalidateSubtreeArea() {
     CScreenCompositor::GetInstance().AddDirtySubtree(*this);
     if (m_parent) {
         m_parent->InvalidateFlattenedAncestors();
     }
 }
 
-void CView::InvalidateFlattenedAncestors()
-{
+void CView::InvalidateFlattenedAncestors() {
     for (CView* view = this; view; view = view->m_parent) {
         view->InvalidateFlattened();
     }
 }
 
-void CView::DropCaches()
-{
+void CView::DropCaches() {
     if (!std::exchange(m_subtreeHasCaches, false)) {
         return;
     }
@@ -193,8 +163,7 @@ void CView::DropCaches()
     }
 }
 
-std::span<uint32_t> CView::GetPixels()
-{
+std::span<uint32_t> CView::GetPixels() {
     m_hasContent = true;
     if (!m_surface) {
         m_surface = CreateOffscreenSurface(m_width, m_height);
@@ -205,8 +174,7 @@ std::span<uint32_t> CView::GetPixels()
     return m_surface && m_surface->MakeWritable() ? m_surface->GetPixels() : std::span<uint32_t>{};
 }
 
-void CView::Paint()
-{
+void CView::Paint() {
     if (IsOffScreen()) {
         return;
     }
@@ -224,8 +192,7 @@ void CView::Paint()
     }
 }
 
-std::unique_ptr<COffscreenSurface> CView::Render()
-{
+std::unique_ptr<COffscreenSurface> CView::Render() {
     auto surface = std::make_unique<COffscreenSurface>(m_width, m_height, m_backColor);
     const bool drawsMore = m_delegate || (m_showImage && m_image);
     if (drawsMore && surface->MakeWritable()) {
@@ -240,8 +207,7 @@ std::unique_ptr<COffscreenSurface> CView::Render()
 }
 
 // Refreshing a page repaints many views just as they were. Only what really differs is composed again.
-void CView::ReplaceCache(std::unique_ptr<COffscreenSurface> surface)
-{
+void CView::ReplaceCache(std::unique_ptr<COffscreenSurface> surface) {
     if (m_surface && m_surface->LooksLike(*surface)) {
         return;
     }
@@ -251,8 +217,7 @@ void CView::ReplaceCache(std::unique_ptr<COffscreenSurface> surface)
     InvalidateFlattenedAncestors();
 }
 
-void CView::RenderOverCache()
-{
+void CView::RenderOverCache() {
     if (GetPixels().empty()) {
         return;
     }
@@ -266,8 +231,7 @@ void CView::RenderOverCache()
     InvalidateFlattenedAncestors();
 }
 
-void CView::DrawContent(SkCanvas& canvas)
-{
+void CView::DrawContent(SkCanvas& canvas) {
     canvas.scale(m_scale, m_scale);
     if (m_showImage) {
         DrawStretched(canvas, m_image, {0, 0, m_width, m_height});

@@ -4,13 +4,11 @@
 
 namespace {
 
-bool IsNegative(uint64_t number)
-{
+bool IsNegative(uint64_t number) {
     return static_cast<int64_t>(number) < 0;
 }
 
-std::u16string FormatTypedInteger(uint64_t number, NumberFormat format)
-{
+std::u16string FormatTypedInteger(uint64_t number, NumberFormat format) {
     switch (format) {
     case NUMBER_FORMAT_SIGNED:
         return FormatText(u"%ld", static_cast<int64_t>(number));
@@ -22,8 +20,7 @@ std::u16string FormatTypedInteger(uint64_t number, NumberFormat format)
     return {};
 }
 
-std::optional<uint64_t> DigitValue(char16_t character, uint64_t base)
-{
+std::optional<uint64_t> DigitValue(char16_t character, uint64_t base) {
     const char16_t lower = character | 0x20;
     if (character >= u'0' && character <= u'9') {
         return character - u'0';
@@ -35,8 +32,7 @@ std::optional<uint64_t> DigitValue(char16_t character, uint64_t base)
 }
 
 // Takes the leading digits off the text. Nothing when their value exceeds 64 bits.
-std::optional<uint64_t> TakeDigits(std::u16string_view& text, uint64_t base)
-{
+std::optional<uint64_t> TakeDigits(std::u16string_view& text, uint64_t base) {
     uint64_t number = 0;
     for (; !text.empty(); text.remove_prefix(1)) {
         const std::optional<uint64_t> digit = DigitValue(text.front(), base);
@@ -51,15 +47,13 @@ std::optional<uint64_t> TakeDigits(std::u16string_view& text, uint64_t base)
     return number;
 }
 
-std::optional<uint64_t> ParseHexValue(std::u16string_view text)
-{
+std::optional<uint64_t> ParseHexValue(std::u16string_view text) {
     const std::optional<uint64_t> number = TakeDigits(text, 16);
     return text.empty() ? number : std::nullopt;
 }
 
 // Blanks and a sign may lead, and whatever follows the digits is ignored.
-std::optional<uint64_t> ParseDecimalValue(std::u16string_view text, NumberFormat format)
-{
+std::optional<uint64_t> ParseDecimalValue(std::u16string_view text, NumberFormat format) {
     text.remove_prefix(std::min(text.find_first_not_of(u" \t\n\v\f\r"), text.size()));
     const bool negative = text.starts_with(u'-');
     if (negative || text.starts_with(u'+')) {
@@ -74,15 +68,13 @@ std::optional<uint64_t> ParseDecimalValue(std::u16string_view text, NumberFormat
     return fits ? std::optional(number) : std::nullopt;
 }
 
-bool IsIntegerStyle(DisplayStyle style)
-{
+bool IsIntegerStyle(DisplayStyle style) {
     return ReadTypedInteger({}, style).has_value();
 }
 
 } // namespace
 
-std::optional<uint64_t> ReadTypedInteger(const TypedValue& value, DisplayStyle style)
-{
+std::optional<uint64_t> ReadTypedInteger(const TypedValue& value, DisplayStyle style) {
     switch (style) {
     case DISPLAY_STYLE_UINT8:
         return value.As<uint8_t>();
@@ -104,8 +96,7 @@ std::optional<uint64_t> ReadTypedInteger(const TypedValue& value, DisplayStyle s
     }
 }
 
-std::optional<std::u16string> FormatTypedValue(const TypedValue& value, DisplayStyle style, NumberFormat format)
-{
+std::optional<std::u16string> FormatTypedValue(const TypedValue& value, DisplayStyle style, NumberFormat format) {
     if (!value.HasValue()) {
         return std::nullopt;
     }
@@ -135,14 +126,12 @@ std::optional<std::u16string> FormatTypedValue(const TypedValue& value, DisplayS
     }
 }
 
-std::u16string FormatTypedTime(const EFI_TIME& time, DisplayStyle style)
-{
+std::u16string FormatTypedTime(const EFI_TIME& time, DisplayStyle style) {
     return style == DISPLAY_STYLE_TIME_HM ? FormatText(u"%02d:%02d", time.Hour, time.Minute)
                                           : FormatText(u"%02d:%02d:%02d", time.Hour, time.Minute, time.Second);
 }
 
-void ParseTypedValue(std::u16string_view text, TypedValue& value, DisplayStyle style, NumberFormat format)
-{
+void ParseTypedValue(std::u16string_view text, TypedValue& value, DisplayStyle style, NumberFormat format) {
     if (IsIntegerStyle(style)) {
         const auto number = format == NUMBER_FORMAT_HEX ? ParseHexValue(text) : ParseDecimalValue(text, format);
         value = number ? TypedValue::From(*number) : TypedValue();
@@ -164,8 +153,7 @@ void ParseTypedValue(std::u16string_view text, TypedValue& value, DisplayStyle s
     }
 }
 
-uint16_t CountTypedDigits(const TypedValue& value, NumberFormat format, DisplayStyle style)
-{
+uint16_t CountTypedDigits(const TypedValue& value, NumberFormat format, DisplayStyle style) {
     const uint64_t number = ReadTypedInteger(value, style).value_or(0);
     return number == 0 ? 0 : static_cast<uint16_t>(FormatTypedInteger(number, format).size());
 }

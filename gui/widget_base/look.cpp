@@ -2,8 +2,7 @@
 
 #include "gui/view/view.h"
 
-bool ImageReference::ShowOn(CView& view) const
-{
+bool ImageReference::ShowOn(CView& view) const {
     if (!IsSet()) {
         return false;
     }

@@ -88,9 +88,7 @@ public:
     constexpr PropertyValue(int64_t number = 0) : m_number(number), m_kind(Kind::Number) {}
     constexpr PropertyValue(const EFI_GUID& guid) : m_guid(guid), m_kind(Kind::Guid) {}
     template <typename T>
-    constexpr PropertyValue(const T* record) : m_record(record), m_kind(Kind::Record)
-    {
-    }
+    constexpr PropertyValue(const T* record) : m_record(record), m_kind(Kind::Record) {}
 
     constexpr int32_t AsInt() const { return m_kind == Kind::Number ? static_cast<int32_t>(m_number) : 0; }
     constexpr bool AsBool() const { return AsInt() != 0; }
@@ -100,8 +98,7 @@ public:
     constexpr Alignment AsAlignment() const { return static_cast<Alignment>(AsByte()); }
     constexpr EFI_GUID AsGuid() const { return m_kind == Kind::Guid ? m_guid : EFI_GUID{}; }
     template <typename T>
-    const T* AsRecord() const
-    {
+    const T* AsRecord() const {
         return m_kind == Kind::Record ? static_cast<const T*>(m_record) : nullptr;
     }
 

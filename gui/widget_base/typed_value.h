@@ -18,11 +18,8 @@ public:
     // UTF-16 with a terminator.
     static TypedValue FromText(std::u16string_view text);
     template <typename T>
-        requires std::is_trivially_copyable_v<T>
-    static TypedValue From(const T& value)
-    {
-        return FromBytes({reinterpret_cast<const uint8_t*>(&value), sizeof(T)});
-    }
+    requires std::is_trivially_copyable_v<T>
+    static TypedValue From(const T& value) { return FromBytes({reinterpret_cast<const uint8_t*>(&value), sizeof(T)}); }
 
     bool HasValue() const { return !m_bytes.empty(); }
     std::span<const uint8_t> Bytes() const { return m_bytes; }
@@ -31,9 +28,8 @@ public:
     std::u16string AsText() const;
     // The leading bytes as a `T`; bytes that are missing read as zero.
     template <typename T>
-        requires std::is_trivially_copyable_v<T>
-    T As() const
-    {
+    requires std::is_trivially_copyable_v<T> T As()
+    const {
         T value{};
         std::copy_n(m_bytes.begin(), std::min(sizeof(T), m_bytes.size()), reinterpret_cast<uint8_t*>(&value));
         return value;

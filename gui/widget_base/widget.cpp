@@ -18,15 +18,12 @@ constexpr Color DEFAULT_FILL_COLOR = 0x33FFFFFF;
 constexpr Color DISABLED_FILL_COLOR = 0x0CFFFFFF;
 
 constexpr std::pair<uint32_t, GuiMessage> KEY_MESSAGES[] = {
-    {ACTION_LEFT, GUI_MSG_KEY_LEFT},       {ACTION_RIGHT, GUI_MSG_KEY_RIGHT},
-    {ACTION_UP, GUI_MSG_KEY_UP},           {ACTION_DOWN, GUI_MSG_KEY_DOWN},
-    {ACTION_PAGE_UP, GUI_MSG_KEY_PAGE_UP}, {ACTION_PAGE_DOWN, GUI_MSG_KEY_PAGE_DOWN},
-    {ACTION_HOME, GUI_MSG_KEY_HOME},       {ACTION_END, GUI_MSG_KEY_END},
-    {ACTION_NEXT_FIELD, GUI_MSG_KEY_TAB},
+    {ACTION_LEFT, GUI_MSG_KEY_LEFT}, {ACTION_RIGHT, GUI_MSG_KEY_RIGHT},     {ACTION_UP, GUI_MSG_KEY_UP},
+    {ACTION_DOWN, GUI_MSG_KEY_DOWN}, {ACTION_PAGE_UP, GUI_MSG_KEY_PAGE_UP}, {ACTION_PAGE_DOWN, GUI_MSG_KEY_PAGE_DOWN},
+    {ACTION_HOME, GUI_MSG_KEY_HOME}, {ACTION_END, GUI_MSG_KEY_END},         {ACTION_NEXT_FIELD, GUI_MSG_KEY_TAB},
 };
 
-void AssignImage(ImageReference& image, const EFI_GUID& source, uint16_t id)
-{
+void AssignImage(ImageReference& image, const EFI_GUID& source, uint16_t id) {
     if (id == 0) {
         image.file = source;
     } else {
@@ -36,8 +33,7 @@ void AssignImage(ImageReference& image, const EFI_GUID& source, uint16_t id)
 }
 
 // How far the content has to move.
-Point MeasureScroll(const CView& child, const CView& viewport, int32_t margin, ScrollEdge edge)
-{
+Point MeasureScroll(const CView& child, const CView& viewport, int32_t margin, ScrollEdge edge) {
     const Rect from = child.GetScreenRect();
     const Rect to = viewport.GetScreenRect().Inflated(-margin);
     return edge == ScrollEdge::Leading ? Point{to.left - from.left, to.top - from.top}
@@ -46,8 +42,7 @@ Point MeasureScroll(const CView& child, const CView& viewport, int32_t margin, S
 
 } // namespace
 
-CWidget::CWidget(CView& parent) : CWidgetBase(parent), m_scrollAnimation(GetView(), SCROLL_DURATION_MS, EaseInCubic)
-{
+CWidget::CWidget(CView& parent) : CWidgetBase(parent), m_scrollAnimation(GetView(), SCROLL_DURATION_MS, EaseInCubic) {
     Style(Look::Normal).textColor = DEFAULT_TEXT_COLOR;
     Style(Look::Normal).borderColor = DEFAULT_BORDER_COLOR;
     Style(Look::Normal).fillColor = DEFAULT_FILL_COLOR;
@@ -67,8 +62,7 @@ CWidget::CWidget(CView& parent) : CWidgetBase(parent), m_scrollAnimation(GetView
     m_scrollAnimation.onStep = [this](double progress) { OnAnimationStep(progress); };
 }
 
-Look CWidget::GetLook() const
-{
+Look CWidget::GetLook() const {
     if (m_state == WIDGET_STATE_DISABLED) {
         return Look::Disabled;
     }
@@ -78,8 +72,7 @@ Look CWidget::GetLook() const
     return m_focused ? Look::Focused : Look::Normal;
 }
 
-void CWidget::UpdateLook()
-{
+void CWidget::UpdateLook() {
     const auto adopt = [this](Color& current, Color wanted) {
         if (wanted != 0 && wanted != current) {
             current = wanted;
@@ -90,30 +83,25 @@ void CWidget::UpdateLook()
     adopt(Frame().fillColor, Style(GetLook()).fillColor);
 }
 
-void CWidget::SetState(WidgetState state)
-{
+void CWidget::SetState(WidgetState state) {
     m_state = state;
     GetView().SetVisible(state != WIDGET_STATE_HIDDEN);
     GetView().SetActive(state == WIDGET_STATE_NORMAL);
 }
 
-void CWidget::SetImage(const EFI_GUID& source, uint16_t id)
-{
+void CWidget::SetImage(const EFI_GUID& source, uint16_t id) {
     AssignImage(Style(Look::Normal).image, source, id);
 }
 
-void CWidget::SetFocusedImage(const EFI_GUID& source, uint16_t id)
-{
+void CWidget::SetFocusedImage(const EFI_GUID& source, uint16_t id) {
     AssignImage(Style(Look::Focused).image, source, id);
 }
 
-void CWidget::SetHoverImage(const EFI_GUID& source, uint16_t id)
-{
+void CWidget::SetHoverImage(const EFI_GUID& source, uint16_t id) {
     AssignImage(Style(Look::Hover).image, source, id);
 }
 
-void CWidget::ApplyFontTo(CTextElement& text) const
-{
+void CWidget::ApplyFontTo(CTextElement& text) const {
     if (m_font.id) {
         text.SetFontId(*m_font.id);
     }
@@ -122,18 +110,15 @@ void CWidget::ApplyFontTo(CTextElement& text) const
     }
 }
 
-bool CWidget::HasOwner() const
-{
+bool CWidget::HasOwner() const {
     return m_ownerContext != nullptr && reinterpret_cast<uintptr_t>(m_ownerContext) != UINTPTR_MAX;
 }
 
-bool CWidget::CanReport() const
-{
+bool CWidget::CanReport() const {
     return HasCallback() && HasOwner() && GetView().Focusable();
 }
 
-bool CWidget::InvokeCallback(uint32_t code, TypedValue value)
-{
+bool CWidget::InvokeCallback(uint32_t code, TypedValue value) {
     if (!m_callback || IsRetired()) {
         return false;
     }
@@ -144,22 +129,19 @@ bool CWidget::InvokeCallback(uint32_t code, TypedValue value)
     return event.handled;
 }
 
-void CWidget::Report(uint32_t code, TypedValue value)
-{
+void CWidget::Report(uint32_t code, TypedValue value) {
     if (CanReport()) {
         InvokeCallback(code, std::move(value));
     }
 }
 
-void CWidget::RegisterFocus()
-{
+void CWidget::RegisterFocus() {
     if (GetView().Focusable()) {
         CGuiApplication::GetInstance().AddFocusView(GetView(), IsEnabled());
     }
 }
 
-void CWidget::OnMouseEnter(const MouseEvent&)
-{
+void CWidget::OnMouseEnter(const MouseEvent&) {
     if (std::exchange(m_hovered, true)) {
         return;
     }
@@ -169,8 +151,7 @@ void CWidget::OnMouseEnter(const MouseEvent&)
     GetView().PostMessageUp(GUI_MSG_CHILD_MOUSE_ENTER);
 }
 
-void CWidget::OnMouseLeave(const MouseEvent&)
-{
+void CWidget::OnMouseLeave(const MouseEvent&) {
     m_hovered = false;
     if (CanReport()) {
         SetCursorShape(CursorShape::Arrow);
@@ -179,15 +160,13 @@ void CWidget::OnMouseLeave(const MouseEvent&)
 }
 
 // No leave event will come for a widget that is removed from under the pointer.
-void CWidget::OnRemoved()
-{
+void CWidget::OnRemoved() {
     if (m_hovered && CanReport()) {
         SetCursorShape(CursorShape::Arrow);
     }
 }
 
-bool CWidget::HandleKey(uint32_t action)
-{
+bool CWidget::HandleKey(uint32_t action) {
     for (const auto& [key, message] : KEY_MESSAGES) {
         if (key == action) {
             GetView().PostMessageUp(message);
@@ -197,70 +176,60 @@ bool CWidget::HandleKey(uint32_t action)
     return false;
 }
 
-void CWidget::OnSetFocus()
-{
+void CWidget::OnSetFocus() {
     m_focused = true;
     gFocusedView = &GetView();
     GetView().PostMessageUp(GUI_MSG_CHILD_FOCUS_IN);
 }
 
-void CWidget::OnKillFocus()
-{
+void CWidget::OnKillFocus() {
     m_focused = false;
     GetView().PostMessageUp(GUI_MSG_CHILD_FOCUS_OUT);
 }
 
-void CWidget::OnMessage(GuiMessage message)
-{
+void CWidget::OnMessage(GuiMessage message) {
     if (message == GUI_MSG_FOCUS_CHANGED || message == GUI_MSG_CHILD_FOCUS_IN || message == GUI_MSG_CHILD_FOCUS_OUT) {
         GetView().PostMessageUp(message);
     }
 }
 
-void CWidget::OnMouseEnterAndLook(const MouseEvent& event)
-{
+void CWidget::OnMouseEnterAndLook(const MouseEvent& event) {
     if (IsEnabled() && !m_hovered) {
         CWidget::OnMouseEnter(event);
         UpdateLook();
     }
 }
 
-void CWidget::OnMouseLeaveAndLook(const MouseEvent& event)
-{
+void CWidget::OnMouseLeaveAndLook(const MouseEvent& event) {
     if (IsEnabled()) {
         CWidget::OnMouseLeave(event);
         UpdateLook();
     }
 }
 
-void CWidget::OnSetFocusAndLook()
-{
+void CWidget::OnSetFocusAndLook() {
     CWidget::OnSetFocus();
     UpdateLook();
 }
 
-void CWidget::OnKillFocusAndLook()
-{
+void CWidget::OnKillFocusAndLook() {
     CWidget::OnKillFocus();
     UpdateLook();
 }
 
-void CWidget::SetStateAndLook(WidgetState state)
-{
+void CWidget::SetStateAndLook(WidgetState state) {
     CWidget::SetState(state);
     if (state != WIDGET_STATE_HIDDEN) {
         UpdateLook();
     }
 }
 
-void CWidget::StoreHotFlagAndLook()
-{
+void CWidget::StoreHotFlagAndLook() {
     CWidget::StoreHotFlag();
     UpdateLook();
 }
 
-bool CWidget::HandleKeyWithActivate(uint32_t action)
-{
+bool CWidget::HandleKeyWithActivate(uint32_t action) {
     if (action != ACTION_SELECT) {
         return CWidget::HandleKey(action);
     }
@@ -268,39 +237,32 @@ bool CWidget::HandleKeyWithActivate(uint32_t action)
     return true;
 }
 
-char16_t CWidget::GetKeyChar()
-{
+char16_t CWidget::GetKeyChar() {
     return CGuiApplication::GetInstance().GetKeyRecord().UnicodeChar;
 }
 
-uint16_t CWidget::GetKeyScanCode()
-{
+uint16_t CWidget::GetKeyScanCode() {
     return CGuiApplication::GetInstance().GetKeyRecord().ScanCode;
 }
 
-CView* CWidget::FocusNavigate(FocusTarget target)
-{
+CView* CWidget::FocusNavigate(FocusTarget target) {
     return CGuiApplication::GetInstance().NavigateFocus(target);
 }
 
-void CWidget::FocusReorder(std::span<CView* const> views)
-{
+void CWidget::FocusReorder(std::span<CView* const> views) {
     CGuiApplication::GetInstance().ReorderFocus(views);
 }
 
-void CWidget::FocusInsertAfter(CView& anchor, std::span<CView* const> views)
-{
+void CWidget::FocusInsertAfter(CView& anchor, std::span<CView* const> views) {
     CGuiApplication::GetInstance().InsertFocusAfter(anchor, views);
 }
 
-void CWidget::FocusRemove(CView& anchor, std::span<CView* const> views)
-{
+void CWidget::FocusRemove(CView& anchor, std::span<CView* const> views) {
     CGuiApplication::GetInstance().RemoveFocusRun(anchor, views);
 }
 
 void CWidget::ScrollChildIntoView(CView& content, const CView& child, const CView& viewport, int32_t margin,
-                                  ScrollAxis axis, ScrollEdge edge)
-{
+                                  ScrollAxis axis, ScrollEdge edge) {
     const Point distance = MeasureScroll(child, viewport, margin, edge);
     m_scrolledView = &content;
     m_scrollStart = {content.X(), content.Y()};
@@ -310,15 +272,13 @@ void CWidget::ScrollChildIntoView(CView& content, const CView& child, const CVie
 }
 
 void CWidget::ScrollChildIntoViewNow(CView& content, const CView& child, const CView& viewport, int32_t margin,
-                                     ScrollEdge edge)
-{
+                                     ScrollEdge edge) {
     // A scroll that is still under way must end here too.
     m_scrollEnd.y = content.Y() + MeasureScroll(child, viewport, margin, edge).y;
     content.SetY(m_scrollEnd.y);
 }
 
-void CWidget::OnAnimationStep(double progress)
-{
+void CWidget::OnAnimationStep(double progress) {
     if (CView* content = m_scrolledView) {
         content->SetPosition(Interpolate(m_scrollStart.x, m_scrollEnd.x, progress),
                              Interpolate(m_scrollStart.y, m_scrollEnd.y, progress));

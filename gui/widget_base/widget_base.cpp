@@ -13,8 +13,7 @@ constexpr int32_t DEFAULT_INNER_INSET = 30;
 // The glow ends this far short of the view's edge.
 constexpr int32_t GLOW_CLEARANCE = 2;
 
-void DrawFrameShape(SkCanvas& canvas, const SkRect& rect, int32_t cornerRadius, const SkPaint& paint)
-{
+void DrawFrameShape(SkCanvas& canvas, const SkRect& rect, int32_t cornerRadius, const SkPaint& paint) {
     if (cornerRadius <= 0) {
         canvas.drawRect(rect, paint);
         return;
@@ -29,8 +28,7 @@ void DrawFrameShape(SkCanvas& canvas, const SkRect& rect, int32_t cornerRadius, 
 
 CWidgetBase::CWidgetBase(CView& parent)
     : CUIObject(parent), m_innerView(CView::Create(GetView())), m_innerInset{DEFAULT_INNER_INSET, DEFAULT_INNER_INSET},
-      m_kineticScroller(GetView(), DragAxis::Both)
-{
+      m_kineticScroller(GetView(), DragAxis::Both) {
     m_dragTracker.SetTarget(&GetView());
     m_resizeTracker.SetTarget(&GetView());
     m_kineticScroller.SetTarget(&GetView());
@@ -39,22 +37,19 @@ CWidgetBase::CWidgetBase(CView& parent)
     GetView().SetHasContent(true);
 }
 
-void CWidgetBase::SetInnerInsetX(int32_t inset)
-{
+void CWidgetBase::SetInnerInsetX(int32_t inset) {
     m_innerInset.x = inset;
     m_innerView.SetMarginX(inset);
     m_innerView.SetX(inset);
 }
 
-void CWidgetBase::SetInnerInsetY(int32_t inset)
-{
+void CWidgetBase::SetInnerInsetY(int32_t inset) {
     m_innerInset.y = inset;
     m_innerView.SetMarginY(inset);
     m_innerView.SetY(inset);
 }
 
-void CWidgetBase::OnPaint(SkCanvas& canvas)
-{
+void CWidgetBase::OnPaint(SkCanvas& canvas) {
     const CView& view = GetView();
     const Rect bounds = Rect{0, 0, view.Width(), view.Height()}.Inflated(-m_frame.inset);
     if (bounds.IsEmpty()) {
@@ -82,8 +77,7 @@ void CWidgetBase::OnPaint(SkCanvas& canvas)
     }
 }
 
-void CWidgetBase::OnMouseDown(const MouseEvent& event)
-{
+void CWidgetBase::OnMouseDown(const MouseEvent& event) {
     switch (m_dragMode) {
     case DragMode::Move:
         GetView().BringToFront();
@@ -101,8 +95,7 @@ void CWidgetBase::OnMouseDown(const MouseEvent& event)
     }
 }
 
-void CWidgetBase::OnMouseUp(const MouseEvent& event)
-{
+void CWidgetBase::OnMouseUp(const MouseEvent& event) {
     switch (m_dragMode) {
     case DragMode::Move:
         // The container learns of the drop.
@@ -121,12 +114,10 @@ void CWidgetBase::OnMouseUp(const MouseEvent& event)
     }
 }
 
-void CWidgetBase::OnWidthChanged()
-{
+void CWidgetBase::OnWidthChanged() {
     m_innerView.SetWidth(GetView().Width() - 2 * m_innerInset.x);
 }
 
-void CWidgetBase::OnHeightChanged()
-{
+void CWidgetBase::OnHeightChanged() {
     m_innerView.SetHeight(GetView().Height() - 2 * m_innerInset.y);
 }

@@ -40,8 +40,7 @@ constexpr LookCodes LOOK_CODES[] = {
 };
 // clang-format on
 
-void ApplyColorsAndIcon(const LookCodes& codes, const PROPERTY_LIST_ENTRY& property, LookStyle& style)
-{
+void ApplyColorsAndIcon(const LookCodes& codes, const PROPERTY_LIST_ENTRY& property, LookStyle& style) {
     if (property.Code == codes.textColor) {
         style.textColor = property.Value.AsColor();
     } else if (property.Code == codes.backColor) {
@@ -58,8 +57,7 @@ void ApplyColorsAndIcon(const LookCodes& codes, const PROPERTY_LIST_ENTRY& prope
 }
 
 // The view is given each picture as it is named. Whether it shows one is up to the widget class.
-void ApplyImage(const LookCodes& codes, const PROPERTY_LIST_ENTRY& property, ImageReference& image, CView& view)
-{
+void ApplyImage(const LookCodes& codes, const PROPERTY_LIST_ENTRY& property, ImageReference& image, CView& view) {
     if (property.Code == codes.imageFile) {
         image.file = property.Value.AsGuid();
         view.SetImageResource(*image.file, 0);
@@ -127,8 +125,7 @@ void CWidget::ApplyOwnProperty(const PROPERTY_LIST_ENTRY& property)
 }
 // clang-format on
 
-void CWidget::ApplyProperties(PropertyList properties)
-{
+void CWidget::ApplyProperties(PropertyList properties) {
     m_font.id.reset();
     for (const Look look : {Look::Normal, Look::Focused, Look::Hover, Look::HoverFocused}) {
         Style(look).image.file.reset();

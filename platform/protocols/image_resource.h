@@ -14,8 +14,8 @@ struct IMAGE_RESOURCE_PROTOCOL {
     EFI_STATUS(EFIAPI* GetImage)(const EFI_GUID* imageSet, uint16_t id, const uint8_t** data, size_t* size);
     EFI_STATUS(EFIAPI* ReleaseImageSet)(const EFI_GUID* imageSet);
     // Picture `id`, which is frame `frame` of a sequence of `frameCount`. Frames outside the sequence are refused.
-    EFI_STATUS(EFIAPI* GetImageFrame)(const EFI_GUID* imageSet, uint16_t id, uint32_t frameCount, int32_t frame,
-                                      const uint8_t** data, size_t* size);
+    EFI_STATUS(EFIAPI* GetImageFrame)
+    (const EFI_GUID* imageSet, uint16_t id, uint32_t frameCount, int32_t frame, const uint8_t** data, size_t* size);
 };
 
 static_assert(offsetof(IMAGE_RESOURCE_PROTOCOL, LoadImageSet) == 128);

@@ -27,8 +27,8 @@ struct POINTER_DEVICE_PROTOCOL {
     EFI_STATUS(EFIAPI* Stop)(POINTER_DEVICE_PROTOCOL* self);
     // Moves on to the next report; position and state code stand still between two calls.
     EFI_STATUS(EFIAPI* Refresh)(POINTER_DEVICE_PROTOCOL* self);
-    EFI_STATUS(EFIAPI* SetRange)(POINTER_DEVICE_PROTOCOL* self, uint32_t left, uint32_t top, uint32_t right,
-                                 uint32_t bottom);
+    EFI_STATUS(EFIAPI* SetRange)
+    (POINTER_DEVICE_PROTOCOL* self, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom);
     EFI_STATUS(EFIAPI* ShowCursor)(POINTER_DEVICE_PROTOCOL* self);
     EFI_STATUS(EFIAPI* HideCursor)(POINTER_DEVICE_PROTOCOL* self);
     void* Reserved6;
