@@ -39,3 +39,9 @@ void ReplaceBackColor(CView& view, Color color) {
         view.SetBackColor(color);
     }
 }
+
+void ShowWholeFrame(CView& view) {
+    view.SetDrawGlow(true);
+    view.SetDrawBorder(true);
+    view.SetDrawFill(true);
+}

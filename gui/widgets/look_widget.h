@@ -36,3 +36,6 @@ void ApplyBackColor(CView& view, Color color);
 
 // Takes 0 as transparent. A view that is transparent already is not given a cache for it.
 void ReplaceBackColor(CView& view, Color color);
+
+// Turns on the glow, the border and the fill of a widget's frame.
+void ShowWholeFrame(CView& view);
