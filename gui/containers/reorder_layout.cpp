@@ -23,7 +23,8 @@ void CReorderLayout::OnChildAdded(CView& view, CView& child) {
         widget->SetDragMode(DragMode::Move);
         widget->GetDragTracker().SetAxis(DragAxis::Both);
         child.AddListener(
-            VIEW_EVENT_RAISED | VIEW_EVENT_X | VIEW_EVENT_Y, [this, &child] { OnItemMoved(child); }, OwnChanges::Ignore);
+            VIEW_EVENT_RAISED | VIEW_EVENT_X | VIEW_EVENT_Y, [this, &child] { OnItemMoved(child); },
+            OwnChanges::Ignore);
     }
     CLayoutManager::OnChildAdded(view, child);
 }
@@ -67,7 +68,8 @@ CView* CReorderLayout::FindPassedNeighbor(const CView& item) const {
     for (CView& other : item.GetParent()->Children()) {
         const int32_t position = m_axis.Position(other);
         const int32_t middle = position + m_axis.Length(other) / 2;
-        const bool passed = start > home ? position > home && start + length >= middle : position < home && start <= middle;
+        const bool passed =
+            start > home ? position > home && start + length >= middle : position < home && start <= middle;
         if (passed && &other != &item && other.Visible() &&
             (!nearest || std::abs(position - home) < std::abs(m_axis.Position(*nearest) - home))) {
             nearest = &other;

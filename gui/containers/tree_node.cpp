@@ -302,7 +302,8 @@ void CTreeNodeContainer::ScrollTreeNodeIntoView() {
     }
     const Rect viewport = list->GetInnerView().GetScreenRect();
     const int32_t top = GetView().GetScreenY();
-    const int32_t wantedTop = top + ROW_HEIGHT > viewport.bottom ? viewport.bottom - ROW_HEIGHT : std::max(top, viewport.top);
+    const int32_t wantedTop =
+        top + ROW_HEIGHT > viewport.bottom ? viewport.bottom - ROW_HEIGHT : std::max(top, viewport.top);
     if (wantedTop != top) {
         CView& content = *list->GetContentView();
         content.SetY(content.Y() + wantedTop - top);

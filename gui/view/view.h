@@ -128,6 +128,8 @@ public:
     void SetAutoHeight(bool enabled) { m_autoHeight = enabled; }
     void SetAutoPadA(int32_t pad) { m_autoPadA = pad; }
     void SetAutoPadB(int32_t pad) { m_autoPadB = pad; }
+    // Adds to the height of a view that has any.
+    void SetAutoPadBottom(int32_t pad) { m_autoPadBottom = pad; }
     void AutoSize();
 
     // With KeepInside, a resized view moves back inside its clipping ancestor.
@@ -362,6 +364,7 @@ private:
     int32_t m_glowBlurStyle = 0;
     int32_t m_autoPadA = 0;
     int32_t m_autoPadB = 0;
+    int32_t m_autoPadBottom = 0;
     float m_scale = 1.0f;
     Color m_backColor = 0;
     Color m_foreColor = 0;

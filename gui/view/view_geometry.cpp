@@ -187,6 +187,9 @@ void CView::AutoSize() {
     if (extent.x != m_width && (m_autoSizeEnabled || m_autoWidth)) {
         SetWidth(m_autoPadA + m_autoPadB + extent.x);
     }
+    if (extent.y > 0) {
+        extent.y += m_autoPadBottom;
+    }
     if (extent.y != m_height && (m_autoSizeEnabled || m_autoHeight)) {
         SetHeight(extent.y);
     }

@@ -119,12 +119,16 @@ bool CWidget::CanReport() const {
 }
 
 bool CWidget::InvokeCallback(uint32_t code, TypedValue value) {
+    WidgetEvent event{code, std::move(value)};
+    return InvokeCallback(event);
+}
+
+bool CWidget::InvokeCallback(WidgetEvent& event) {
     if (!m_callback || IsRetired()) {
         return false;
     }
     const CViewHold hold(&GetView());
     const WIDGET_CALLBACK callback = m_callback; // the owner may bind the widget anew meanwhile
-    WidgetEvent event{code, std::move(value)};
     callback(m_ownerContext, event);
     return event.handled;
 }

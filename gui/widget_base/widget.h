@@ -119,6 +119,8 @@ public:
 protected:
     // Calls the callback if there is one and the widget has not been removed. Returns the event's `handled`.
     bool InvokeCallback(uint32_t code, TypedValue value = {});
+    // The same, for a widget that reads what the owner has left in the event.
+    bool InvokeCallback(WidgetEvent& event);
     // The usual conditions for a report: a callback, an owner and a focusable view.
     bool CanReport() const;
     // `InvokeCallback` under the usual conditions.

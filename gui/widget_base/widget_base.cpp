@@ -39,12 +39,14 @@ CWidgetBase::CWidgetBase(CView& parent)
 
 void CWidgetBase::SetInnerInsetX(int32_t inset) {
     m_innerInset.x = inset;
+    GetView().SetAutoPadB(inset);
     m_innerView.SetMarginX(inset);
     m_innerView.SetX(inset);
 }
 
 void CWidgetBase::SetInnerInsetY(int32_t inset) {
     m_innerInset.y = inset;
+    GetView().SetAutoPadBottom(inset);
     m_innerView.SetMarginY(inset);
     m_innerView.SetY(inset);
 }

@@ -1,6 +1,7 @@
 #include "gui/widgets/date_editor.h"
 
 #include "gui/widgets/widget_defaults.h"
+#include "platform/calendar.h"
 #include "platform/format.h"
 
 namespace {

@@ -66,8 +66,9 @@ void CTextArea::OnClick(const MouseEvent& event) {
     const auto line = std::find_if(lines.begin(), lines.end(), [&](const CTextLayout::Line& candidate) {
         return candidate.baseline >= static_cast<float>(event.y - CLICK_OFFSET.y);
     });
-    SetCaret(line == lines.end() ? m_editText.size()
-                                 : layout.IndexAtX(static_cast<size_t>(line - lines.begin()), event.x - CLICK_OFFSET.x));
+    SetCaret(line == lines.end()
+                 ? m_editText.size()
+                 : layout.IndexAtX(static_cast<size_t>(line - lines.begin()), event.x - CLICK_OFFSET.x));
     ShowSoftKeyboard(SoftKeyboardKind::Text);
     UpdateLook();
 }

@@ -9,5 +9,5 @@ inline constexpr Color WIDGET_DARK_GRAY = 0xFF404040;
 inline constexpr Color WIDGET_ACCENT = 0xFF1CECFE;
 inline constexpr Color WIDGET_ORANGE = 0xFFF08040;
 
-inline constexpr int32_t WIDGET_FONT_SIZE = 20; // design units
+inline constexpr int32_t WIDGET_FONT_SIZE = 20;   // design units
 inline constexpr int32_t WIDGET_TEXT_WIDTH = 300; // where a text wraps in a widget that was given no width

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 // Widgets that show a text.
+inline constexpr uint32_t PROP_TEXT_VALIGN = 328; // 0 top, 1 centre, 2 bottom
 inline constexpr uint32_t PROP_TEXT_X = 333;
 inline constexpr uint32_t PROP_TEXT_RIGHT_INSET = 334;
 
