@@ -19,11 +19,12 @@ inline const EFI_HII_HANDLE ENGINE_PACKAGE = reinterpret_cast<EFI_HII_HANDLE>(~u
 
 inline constexpr EFI_STRING_ID INVALID_STRING_ID = 0xFFFF;
 
+using LanguageCode = std::array<char, 40>;
 // The language of look-ups that name none: "PlatformLang" as first read, until the front end switches it.
-extern std::array<char, 40> gCachedPlatformLanguage;
+extern LanguageCode gCachedPlatformLanguage;
 
 EFI_STATUS LocateHiiProtocols();
-EFI_STATUS LocateUnicodeCollation(EFI_UNICODE_COLLATION_PROTOCOL*& collation);
+EFI_STATUS LocateUnicodeCollation(EFI_UNICODE_COLLATION2_PROTOCOL*& collation);
 
 // The string in the given language, else the platform's, else English, else the package's first. A string that does
 // not exist gives null or an empty text.

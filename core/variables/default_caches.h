@@ -12,6 +12,8 @@ extern PoolBytes gEntryLanguageValue;
 EFI_STATUS InitializeDefaultValueCaches();
 // Their first three layers: the stored values, the forms' defaults and the default stores.
 EFI_STATUS BuildDefaultValueCaches();
+// Makes the value both defaults of the variable.
+void SetDefaultsOfVariable(uint32_t variableIndex, std::span<const uint8_t> value);
 // Lays a variable's value from a default store over its cache entry. Passwords are never taken from a store.
 void LoadDefaultFromStoreImage(uint32_t variableIndex, const NVAR_STORE_CONTEXT& store, VALUE_CACHE_ENTRY& entry);
 // Puts the defaults of a page's controls into both default caches, and for the variables from oldVariableCount on
