@@ -48,8 +48,8 @@ EFI_STATUS ReadSetupData() {
         status = ParseSetupDataHeader();
     if (EFI_ERROR(status))
         return ShutdownSetupEngine(status);
-    gScreenStrings->TitleLine = @TITLE@;
-    gScreenStrings->VersionLine = @VERSION@;
+    gScreenStrings->TitleLine = STRING_SETUP_TITLE_LINE;
+    gScreenStrings->VersionLine = STRING_SETUP_VERSION_LINE;
     return EFI_SUCCESS;
 }
 

@@ -179,9 +179,9 @@ EFI_STRING_ID SetStringForLanguage(EFI_HII_HANDLE packageList, EFI_STRING_ID id,
     if (best.front() == '\0')
         return INVALID_STRING_ID;
 
-    const EFI_STATUS status = id != 0
-                                  ? gHiiString->SetString(gHiiString, packageList, id, best.data(), text, nullptr)
-                                  : gHiiString->NewString(gHiiString, packageList, &id, best.data(), nullptr, text, nullptr);
+    const EFI_STATUS status =
+        id != 0 ? gHiiString->SetString(gHiiString, packageList, id, best.data(), text, nullptr)
+                : gHiiString->NewString(gHiiString, packageList, &id, best.data(), nullptr, text, nullptr);
     return EFI_ERROR(status) ? INVALID_STRING_ID : id;
 }
 

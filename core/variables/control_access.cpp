@@ -20,7 +20,8 @@ bool IsBookkeepingVariable(uint32_t index) {
 
 // A language that the table does not list leaves `value` as it was read.
 void LanguageValueToIndex(MutableByteSpan value) {
-    const ByteSpan cached = VARIABLE_LANGUAGE < gCurrentValueCache.size() ? gCurrentValueCache[VARIABLE_LANGUAGE] : ByteSpan();
+    const ByteSpan cached =
+        VARIABLE_LANGUAGE < gCurrentValueCache.size() ? gCurrentValueCache[VARIABLE_LANGUAGE] : ByteSpan();
     const std::string_view code = BoundedText(std::span(reinterpret_cast<const char*>(cached.data()), cached.size()));
     for (size_t index = 0; index < Languages().size(); ++index) {
         if (code.empty() || code == Languages()[index].asciiCode) {
@@ -34,7 +35,8 @@ EFI_STATUS LanguageIndexToValue(uint16_t index, PoolBytes& value) {
     if (index >= Languages().size())
         return EFI_INVALID_PARAMETER;
     const char* code = Languages()[index].asciiCode;
-    return value.Assign(BytesOfElements(std::span(code, TextView(code).size() + 1))) ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
+    return value.Assign(BytesOfElements(std::span(code, TextView(code).size() + 1))) ? EFI_SUCCESS
+                                                                                     : EFI_OUT_OF_RESOURCES;
 }
 
 // The whole new value of a variable that is stored in another form than its controls edit. EFI_UNSUPPORTED for all
@@ -70,7 +72,8 @@ EFI_STATUS SetCachedValueQuiet(uint32_t variableIndex, uint32_t offset, size_t s
     if (buffer == nullptr || size == 0)
         return EFI_INVALID_PARAMETER;
     PoolBytes converted;
-    EFI_STATUS status = ControlValueToStorage(variableIndex, offset, {static_cast<const uint8_t*>(buffer), size}, converted);
+    EFI_STATUS status =
+        ControlValueToStorage(variableIndex, offset, {static_cast<const uint8_t*>(buffer), size}, converted);
     if (status == EFI_UNSUPPORTED)
         return WriteValueInCache(gCurrentValueCache, variableIndex, offset, size, buffer);
     if (!EFI_ERROR(status))

@@ -104,9 +104,10 @@ EFI_STATUS WriteVariableByIndex(uint32_t variableIndex, std::span<const uint8_t>
     if (variable == nullptr || value.data() == nullptr)
         return EFI_INVALID_PARAMETER;
     if ((variable->Flags & VARIABLE_FLAG_NEVER_WRITTEN) == 0) {
-        const EFI_STATUS status = IsDirectVariable(variableIndex, *variable)
-                                      ? WriteVariable(variable->Name, variable->Guid, StorageAttributes(*variable), value)
-                                      : WriteVariableThroughHii(*variable, value);
+        const EFI_STATUS status =
+            IsDirectVariable(variableIndex, *variable)
+                ? WriteVariable(variable->Name, variable->Guid, StorageAttributes(*variable), value)
+                : WriteVariableThroughHii(*variable, value);
         if (EFI_ERROR(status))
             return status;
     }

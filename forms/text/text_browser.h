@@ -19,3 +19,6 @@ std::optional<uint32_t> GetTextBrowserPageIndex();
 
 // Destroys the text-mode application, if there is one.
 void CloseTextBrowser();
+
+// Has the text-mode application, if there is one, draw everything again, as after a change of language.
+void RequestTextBrowserRedraw();
