@@ -45,6 +45,12 @@ std::optional<uint32_t> GetTextBrowserPageIndex() {
     return gSetupApplication ? std::optional(gSetupApplication->CurrentPageIndex()) : std::nullopt;
 }
 
+void RequestTextBrowserRedraw() {
+    if (gSetupApplication) {
+        gSetupApplication->RequestRedraw();
+    }
+}
+
 void CloseTextBrowser() {
     gSetupApplication.reset();
 }

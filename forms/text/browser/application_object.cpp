@@ -1,6 +1,7 @@
 #include "forms/text/browser/application_object.h"
 
 #include "core/setup_data/setup_data.h"
+#include "core/text/text_screen.h"
 #include "forms/text/browser/hot_clicks.h"
 
 std::unique_ptr<ApplicationObject> gSetupApplication;
@@ -52,8 +53,17 @@ bool ApplicationObject::GoToPage(uint32_t pageIndex, PageChange change) {
 }
 
 EFI_STATUS ApplicationObject::Draw() {
+    PageObject* page = CurrentPage();
+    if (!page) {
+        return EFI_NOT_FOUND;
+    }
+    // During an edit only its control is drawn, which would leave the rest of a cleared screen empty.
+    if (m_redrawRequested && !page->HasEditingControl()) {
+        ClearScreen();
+        m_redrawRequested = false;
+    }
     m_pageChange = PageChange::None;
-    return CurrentPage() ? CurrentPage()->Draw() : EFI_NOT_FOUND;
+    return page->Draw();
 }
 
 EFI_STATUS ApplicationObject::HandleAction(ActionObject& action) {

@@ -32,6 +32,9 @@ public:
     // How the current page was reached, until it has been drawn.
     PageChange PendingPageChange() const { return m_pageChange; }
 
+    // The next Draw starts from a cleared console.
+    void RequestRedraw() { m_redrawRequested = true; }
+
     // The forms have changed. The pages are made anew once none of them is at work.
     void RequestReload() { m_reloadRequested = true; }
 
@@ -54,6 +57,7 @@ private:
     std::span<const HOT_KEY_ENTRY> m_hotKeys;
     uint32_t m_currentPage = 0;
     PageChange m_pageChange = PageChange::None;
+    bool m_redrawRequested = true;
     bool m_reloadRequested = false;
     bool m_exitRequested = false;
 };
