@@ -1,0 +1,53 @@
+# The commands of the project. The work is done by CMake, Ninja and the scripts in tools/.
+
+PYTHON := /usr/bin/python3 -B
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 30
+
+.PHONY: image run test test-host test-guest bench fuzz coverage lint format prepare clean
+.NOTPARALLEL:
+
+# $(call build,FLAVOUR,TARGETS)
+build = @cmake --preset $(1) --log-level=WARNING >/dev/null && ninja -C build/$(1) -j$(JOBS) $(2)
+
+image: prepare
+	$(call build,firmware,image)
+
+run: image
+	@$(PYTHON) -m tools.guest.run
+
+test: test-host test-guest
+
+test-host: prepare
+	$(call build,host,all fuzzers)
+	@ctest --test-dir build/host --parallel $(JOBS) --output-on-failure --no-tests=error
+
+test-guest: prepare
+	$(call build,firmware,all)
+	@$(PYTHON) -m pytest --numprocesses $$(( ($(JOBS) * 3 + 3) / 4 )) tests/tools tests/guest
+
+bench: prepare
+	$(call build,bench,all)
+	$(call build,firmware,all)
+	@$(PYTHON) -m tools.bench
+
+fuzz: prepare
+	$(call build,fuzz,fuzzers)
+	@tools/fuzz.sh $(FUZZ_SECONDS) $(JOBS)
+
+coverage: prepare
+	$(call build,coverage,all fuzzers)
+	@tools/coverage.sh $(JOBS)
+
+lint: prepare
+	$(call build,firmware,generated_headers)
+	@tools/lint.sh $(JOBS)
+
+format: prepare
+	@git ls-files '*.cpp' '*.h' ':!third_party' | xargs clang-format -i
+
+prepare:
+	@tools/setup/prepare.sh
+
+clean:
+	rm -rf build

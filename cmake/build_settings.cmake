@@ -1,0 +1,17 @@
+# What a board's build may choose. Each setting is a cache variable (cmake --preset firmware -D NAME=VALUE) and a
+# constant of the same name in the generated header platform/build_settings.h.
+
+# build_setting(NAME KIND DEFAULT DESCRIPTION), where KIND is "text" or a C++ integer type.
+macro(build_setting name kind default description)
+    set(${name} "${default}" CACHE STRING "${description}")
+    string(APPEND settings_header "\n/// ${description}\n")
+    if("${kind}" STREQUAL text)
+        string(APPEND settings_header "inline constexpr std::string_view ${name} = \"${${name}}\";\n")
+    else()
+        string(APPEND settings_header "inline constexpr ${kind} ${name} = ${${name}};\n")
+    endif()
+endmacro()
+
+set(settings_header "#pragma once\n\n#include <cstdint>\n#include <string_view>\n")
+
+file(CONFIGURE OUTPUT ${GENERATED}/platform/build_settings.h CONTENT "${settings_header}" @ONLY)
