@@ -4,7 +4,7 @@
 # build_setting(NAME KIND DEFAULT DESCRIPTION), where KIND is "text" or a C++ integer type.
 macro(build_setting name kind default description)
     set(${name} "${default}" CACHE STRING "${description}")
-    string(APPEND settings_header "\n/// ${description}\n")
+    string(APPEND settings_header "\n// ${description}\n")
     if("${kind}" STREQUAL text)
         string(APPEND settings_header "inline constexpr std::string_view ${name} = \"${${name}}\";\n")
     else()

@@ -11,7 +11,7 @@
 using ByteSpan = std::span<const uint8_t>;
 using MutableByteSpan = std::span<uint8_t>;
 
-/// The bytes of one record or plain array.
+// The bytes of one record or plain array.
 template <typename T>
 ByteSpan AsBytes(const T& record) {
     static_assert(std::is_trivially_copyable_v<T> && !std::is_pointer_v<T>);
@@ -24,13 +24,13 @@ MutableByteSpan AsMutableBytes(T& record) {
     return {reinterpret_cast<uint8_t*>(&record), sizeof(T)};
 }
 
-/// The bytes of the elements of a container, span or string view.
+// The bytes of the elements of a container, span or string view.
 template <typename Elements>
 ByteSpan BytesOfElements(const Elements& elements) {
     return {reinterpret_cast<const uint8_t*>(std::data(elements)), std::size(elements) * sizeof(*std::data(elements))};
 }
 
-/// Whether `size` bytes at `offset` lie inside `total` bytes; safe against overflow.
+// Whether `size` bytes at `offset` lie inside `total` bytes; safe against overflow.
 constexpr bool FitsWithin(size_t offset, size_t size, size_t total) {
     return offset <= total && size <= total - offset;
 }
@@ -39,7 +39,7 @@ constexpr size_t AlignUp(size_t value, size_t alignment) {
     return (value + alignment - 1) / alignment * alignment;
 }
 
-/// The record at `offset`, if it lies wholly inside `bytes`.
+// The record at `offset`, if it lies wholly inside `bytes`.
 template <typename T>
 std::optional<T> ReadAt(ByteSpan bytes, size_t offset = 0) {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -50,20 +50,20 @@ std::optional<T> ReadAt(ByteSpan bytes, size_t offset = 0) {
     return record;
 }
 
-/// Copies as much of `source` as fits and returns how many bytes that was.
+// Copies as much of `source` as fits and returns how many bytes that was.
 size_t CopyBytes(MutableByteSpan destination, ByteSpan source);
 
-/// The little-endian number in the first (at most eight) bytes.
+// The little-endian number in the first (at most eight) bytes.
 uint64_t LoadLittleEndian(ByteSpan bytes);
 
-/// Fills `bytes` with the low bytes of `value`, and with zeros beyond the eighth.
+// Fills `bytes` with the low bytes of `value`, and with zeros beyond the eighth.
 void StoreLittleEndian(MutableByteSpan bytes, uint64_t value);
 
 uint8_t Sum8(ByteSpan bytes);
 uint32_t Crc32(ByteSpan bytes);
 
-/// Reads front to back. A read past the end gives zeros and marks the reader as failed for good, so a parser can read a
-/// whole record and ask `Ok` once.
+// Reads front to back. A read past the end gives zeros and marks the reader as failed for good, so a parser can read a
+// whole record and ask `Ok` once.
 class ByteReader {
 public:
     explicit ByteReader(ByteSpan bytes) : m_bytes(bytes) {}
@@ -74,7 +74,7 @@ public:
     size_t Remaining() const { return m_bytes.size() - m_position; }
     ByteSpan Rest() const { return m_bytes.subspan(m_position); }
 
-    /// The next `count` bytes; empty when fewer are left.
+    // The next `count` bytes; empty when fewer are left.
     ByteSpan Bytes(size_t count);
     void Skip(size_t count) { Bytes(count); }
     void Seek(size_t position);
@@ -97,7 +97,7 @@ private:
     bool m_failed = false;
 };
 
-/// Writes front to back into a buffer of fixed size. What does not fit is dropped and marks the writer as failed.
+// Writes front to back into a buffer of fixed size. What does not fit is dropped and marks the writer as failed.
 class ByteWriter {
 public:
     explicit ByteWriter(MutableByteSpan buffer) : m_buffer(buffer) {}

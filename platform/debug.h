@@ -18,7 +18,7 @@ inline void ReportErrorCode(uint32_t value, uint32_t severity = EFI_ERROR_MINOR)
 
 void DebugPrintArguments(std::string_view format, FormatArguments arguments);
 
-/// Logs a message; one that is longer than the debug buffer ends in an overflow marker. Allocates nothing.
+// Logs a message; one that is longer than the debug buffer ends in an overflow marker. Allocates nothing.
 template <typename... Arguments>
 void DebugPrint(std::string_view format, const Arguments&... arguments) {
     DebugPrintArguments(format, PackFormatArguments(arguments...));

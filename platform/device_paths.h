@@ -9,14 +9,14 @@
 
 using PoolDevicePath = PoolPtr<EFI_DEVICE_PATH_PROTOCOL>;
 
-/// Whether `bytes` start with whole nodes up to an end node.
+// Whether `bytes` start with whole nodes up to an end node.
 bool IsValidDevicePath(ByteSpan bytes);
 
-/// A node too short for its own header ends a walk as well.
+// A node too short for its own header ends a walk as well.
 bool IsDevicePathEnd(const EFI_DEVICE_PATH_PROTOCOL* node);
 const EFI_DEVICE_PATH_PROTOCOL* NextDevicePathNode(const EFI_DEVICE_PATH_PROTOCOL* node);
 
-/// The nodes before the end node: `for (const EFI_DEVICE_PATH_PROTOCOL& node : DevicePathNodes(path))`.
+// The nodes before the end node: `for (const EFI_DEVICE_PATH_PROTOCOL& node : DevicePathNodes(path))`.
 class DevicePathNodes {
 public:
     struct End {};
@@ -33,7 +33,7 @@ private:
     const EFI_DEVICE_PATH_PROTOCOL* m_node;
 };
 
-/// The node as a `Node`, if it is of that kind and long enough; else null.
+// The node as a `Node`, if it is of that kind and long enough; else null.
 template <typename Node>
 const Node* NodeAs(const EFI_DEVICE_PATH_PROTOCOL* node) {
     const bool matches =
@@ -41,7 +41,7 @@ const Node* NodeAs(const EFI_DEVICE_PATH_PROTOCOL* node) {
     return matches ? static_cast<const Node*>(node) : nullptr;
 }
 
-/// The first node of that kind, or null.
+// The first node of that kind, or null.
 template <typename Node>
 const Node* FindDevicePathNode(const EFI_DEVICE_PATH_PROTOCOL* path) {
     for (const EFI_DEVICE_PATH_PROTOCOL& node : DevicePathNodes(path)) {
@@ -51,27 +51,27 @@ const Node* FindDevicePathNode(const EFI_DEVICE_PATH_PROTOCOL* path) {
     return nullptr;
 }
 
-/// The node before the end node; null for an empty path.
+// The node before the end node; null for an empty path.
 const EFI_DEVICE_PATH_PROTOCOL* LastDevicePathNode(const EFI_DEVICE_PATH_PROTOCOL* path);
 
-/// The bytes of one node, header included.
+// The bytes of one node, header included.
 ByteSpan DevicePathNodeBytes(const EFI_DEVICE_PATH_PROTOCOL& node);
 
-/// The size of the path with its end node; 0 for null.
+// The size of the path with its end node; 0 for null.
 size_t DevicePathSize(const EFI_DEVICE_PATH_PROTOCOL* path);
 ByteSpan DevicePathBytes(const EFI_DEVICE_PATH_PROTOCOL* path);
 
-/// Whether the nodes of `prefix` are the first nodes of `path`.
+// Whether the nodes of `prefix` are the first nodes of `path`.
 bool DevicePathStartsWith(const EFI_DEVICE_PATH_PROTOCOL* path, const EFI_DEVICE_PATH_PROTOCOL* prefix);
 
-/// The handle's own path, or null.
+// The handle's own path, or null.
 const EFI_DEVICE_PATH_PROTOCOL* DevicePathFromHandle(EFI_HANDLE handle);
 
 // These return a new path, or null without memory. A null path counts as an empty one.
 PoolDevicePath DuplicateDevicePath(const EFI_DEVICE_PATH_PROTOCOL* path);
 PoolDevicePath AppendDevicePath(const EFI_DEVICE_PATH_PROTOCOL* first, const EFI_DEVICE_PATH_PROTOCOL* second);
 PoolDevicePath AppendDevicePathNode(const EFI_DEVICE_PATH_PROTOCOL* path, const EFI_DEVICE_PATH_PROTOCOL& node);
-/// The path of a file on `device`; the file node alone when `device` is null.
+// The path of a file on `device`; the file node alone when `device` is null.
 PoolDevicePath FileDevicePath(EFI_HANDLE device, std::u16string_view fileName);
-/// The path of a file in the firmware volume on the handle `volume`.
+// The path of a file in the firmware volume on the handle `volume`.
 PoolDevicePath FirmwareFileDevicePath(EFI_HANDLE volume, const EFI_GUID& fileName);

@@ -8,7 +8,7 @@
 #include "platform/text.h"
 
 struct EFI_OPEN_FILE {
-    /// Null for a firmware file, which is held whole in `contents`.
+    // Null for a firmware file, which is held whole in `contents`.
     FileHandle handle;
     PoolBytes contents;
     uint64_t size = 0;
@@ -20,7 +20,7 @@ namespace {
 PoolArray<EFI_HANDLE> gFileSystems;
 PoolArray<EFI_HANDLE> gFirmwareVolumes;
 
-/// The handle that a device name such as "fs2" stands for, or null.
+// The handle that a device name such as "fs2" stands for, or null.
 EFI_HANDLE FindDevice(std::string_view device, std::string_view kind, const PoolArray<EFI_HANDLE>& handles) {
     if (!device.starts_with(kind))
         return nullptr;

@@ -7,7 +7,7 @@ namespace {
 using Kind = FormatArgument::Kind;
 
 constexpr size_t NO_PRECISION = SIZE_MAX;
-/// Keeps a damaged format from asking for gigabytes of padding.
+// Keeps a damaged format from asking for gigabytes of padding.
 constexpr size_t MAX_FIELD_WIDTH = 4096;
 
 struct Directive {
@@ -202,7 +202,7 @@ private:
     size_t m_length = 0;
 };
 
-/// By error number, from 1.
+// By error number, from 1.
 constexpr std::string_view ERROR_NAMES[] = {
     "Load Error", "Invalid Parameter", "Unsupported", "Bad Buffer Size", "Buffer Too Small", "Not Ready",
     "Device Error", "Write Protected", "Out of Resources", "Volume Corrupt", "Volume Full", "No Media",

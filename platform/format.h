@@ -41,7 +41,7 @@ public:
     FormatArgument(const EFI_GUID& guid) : kind(Kind::Guid), pointer(&guid) {}
 
     Kind kind = Kind::None;
-    /// The bytes of a number or the characters of a text.
+    // The bytes of a number or the characters of a text.
     size_t size = 0;
     uint64_t number = 0;
     const void* pointer = nullptr;
@@ -54,14 +54,14 @@ std::array<FormatArgument, sizeof...(Arguments)> PackFormatArguments(const Argum
     return {FormatArgument(arguments)...};
 }
 
-/// Writes as much as fits, with a terminator, and returns the length of the whole text.
+// Writes as much as fits, with a terminator, and returns the length of the whole text.
 size_t FormatInto(std::span<char16_t> buffer, std::u16string_view format, FormatArguments arguments);
 size_t FormatInto(std::span<char> buffer, std::string_view format, FormatArguments arguments);
 
 PoolString FormatArgumentsToPool(std::u16string_view format, FormatArguments arguments);
 std::u16string FormatArgumentsToText(std::u16string_view format, FormatArguments arguments);
 
-/// Formats into `buffer`, cut to fit and terminated, and returns what it then holds.
+// Formats into `buffer`, cut to fit and terminated, and returns what it then holds.
 template <typename... Arguments>
 std::u16string_view Format(std::span<char16_t> buffer, std::u16string_view format, const Arguments&... arguments) {
     FormatInto(buffer, format, PackFormatArguments(arguments...));
@@ -74,7 +74,7 @@ std::string_view Format(std::span<char> buffer, std::string_view format, const A
     return buffer.empty() ? "" : buffer.data();
 }
 
-/// Formats into a new pool buffer; null when there is no memory.
+// Formats into a new pool buffer; null when there is no memory.
 template <typename... Arguments>
 PoolString FormatToPool(std::u16string_view format, const Arguments&... arguments) {
     return FormatArgumentsToPool(format, PackFormatArguments(arguments...));
@@ -85,5 +85,5 @@ std::u16string FormatText(std::u16string_view format, const Arguments&... argume
     return FormatArgumentsToText(format, PackFormatArguments(arguments...));
 }
 
-/// "Not Found" for EFI_NOT_FOUND; empty for a status that has no name.
+// "Not Found" for EFI_NOT_FOUND; empty for a status that has no name.
 std::string_view StatusName(EFI_STATUS status);

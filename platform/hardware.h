@@ -7,7 +7,7 @@
 uint8_t IoRead8(uint16_t port);
 void IoWrite8(uint16_t port, uint8_t value);
 
-/// `width` is 1, 2 or 4 bytes.
+// `width` is 1, 2 or 4 bytes.
 uint32_t MmioRead(uint64_t address, unsigned width);
 void MmioWrite(uint64_t address, unsigned width, uint32_t value);
 
@@ -24,8 +24,8 @@ struct CpuidResult {
 CpuidResult Cpuid(uint32_t leaf);
 uint64_t ReadTimeStampCounter();
 
-/// One pass of a loop that waits for a flag which an event's notification sets. It also keeps the compiler from
-/// caching that flag.
+// One pass of a loop that waits for a flag which an event's notification sets. It also keeps the compiler from
+// caching that flag.
 void CpuPause();
 
 inline uint8_t MmioRead8(uint64_t address) {

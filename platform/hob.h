@@ -29,7 +29,7 @@ struct EFI_HOB_HANDOFF_INFO_TABLE {
 };
 static_assert(sizeof(EFI_HOB_HANDOFF_INFO_TABLE) == 56);
 
-/// The block's own data follows.
+// The block's own data follows.
 struct EFI_HOB_GUID_TYPE {
     EFI_HOB_GENERIC_HEADER Header;
     EFI_GUID Name;
@@ -43,8 +43,8 @@ struct EFI_HOB_UEFI_CAPSULE {
 };
 static_assert(sizeof(EFI_HOB_UEFI_CAPSULE) == 24);
 
-/// The first block of that type behind `after`, or in the whole list when `after` is null; null when there is none.
+// The first block of that type behind `after`, or in the whole list when `after` is null; null when there is none.
 const EFI_HOB_GENERIC_HEADER* FindHob(uint16_t type, const EFI_HOB_GENERIC_HEADER* after = nullptr);
 
-/// BOOT_WITH_FULL_CONFIGURATION when the firmware has no list.
+// BOOT_WITH_FULL_CONFIGURATION when the firmware has no list.
 uint32_t GetBootMode();

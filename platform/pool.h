@@ -10,10 +10,10 @@
 
 #include "platform/uefi/services.h"
 
-/// A zero-filled pool buffer, or null.
+// A zero-filled pool buffer, or null.
 void* AllocateZeroedBuffer(size_t size);
 
-/// Frees a pool buffer, if there is one, and leaves the pointer null.
+// Frees a pool buffer, if there is one, and leaves the pointer null.
 template <typename T>
 EFI_STATUS FreePoolAndNull(T** buffer) {
     if (buffer == nullptr || *buffer == nullptr)
@@ -21,7 +21,7 @@ EFI_STATUS FreePoolAndNull(T** buffer) {
     return gBS->FreePool(const_cast<std::remove_const_t<T>*>(std::exchange(*buffer, nullptr)));
 }
 
-/// Overwrites a secret with zeros in a way that the optimiser may not drop.
+// Overwrites a secret with zeros in a way that the optimiser may not drop.
 void WipeMemory(void* buffer, size_t size);
 
 struct PoolDeleter {
@@ -33,14 +33,14 @@ struct PoolDeleter {
     }
 };
 
-/// The one owner of a pool buffer: an object, or an array of plain elements.
+// The one owner of a pool buffer: an object, or an array of plain elements.
 template <typename T>
 using PoolPtr = std::unique_ptr<T, PoolDeleter>;
 
-/// A terminated UTF-16 text in the pool; null stands for no text.
+// A terminated UTF-16 text in the pool; null stands for no text.
 using PoolString = PoolPtr<char16_t[]>;
 
-/// A new object in the pool, or null.
+// A new object in the pool, or null.
 template <typename T, typename... Arguments>
 PoolPtr<T> MakePoolObject(Arguments&&... arguments) {
     static_assert(alignof(T) <= 8, "the pool aligns to 8 bytes");
@@ -48,7 +48,7 @@ PoolPtr<T> MakePoolObject(Arguments&&... arguments) {
     return PoolPtr<T>(memory != nullptr ? new (memory) T(std::forward<Arguments>(arguments)...) : nullptr);
 }
 
-/// `count` zero-filled elements in the pool, or null.
+// `count` zero-filled elements in the pool, or null.
 template <typename T>
 PoolPtr<T[]> MakePoolBuffer(size_t count) {
     static_assert(std::is_trivially_destructible_v<T>);
@@ -57,7 +57,7 @@ PoolPtr<T[]> MakePoolBuffer(size_t count) {
     return PoolPtr<T[]>(static_cast<T*>(AllocateZeroedBuffer(count * sizeof(T))));
 }
 
-/// The growable array of code that must survive a failed allocation. A call that returns false has changed nothing.
+// The growable array of code that must survive a failed allocation. A call that returns false has changed nothing.
 template <typename T>
 class PoolArray {
 public:
@@ -69,7 +69,7 @@ public:
     }
     ~PoolArray() { Reset(); }
 
-    /// Takes over a pool buffer of `count` elements, such as one that the firmware returned.
+    // Takes over a pool buffer of `count` elements, such as one that the firmware returned.
     static PoolArray Adopt(T* elements, size_t count) {
         PoolArray array;
         array.m_elements = elements;
@@ -77,7 +77,7 @@ public:
         return array;
     }
 
-    /// Gives the buffer away; whoever takes it frees it.
+    // Gives the buffer away; whoever takes it frees it.
     [[nodiscard]] T* Release() {
         m_size = m_capacity = 0;
         return std::exchange(m_elements, nullptr);
@@ -112,7 +112,7 @@ public:
         return true;
     }
 
-    /// New elements are zero-filled.
+    // New elements are zero-filled.
     [[nodiscard]] bool Resize(size_t size) {
         if (size > m_size) {
             if (!MakeRoom(size - m_size))
@@ -131,7 +131,7 @@ public:
         return true;
     }
 
-    /// `elements` must not lie in this array.
+    // `elements` must not lie in this array.
     [[nodiscard]] bool AppendAll(std::span<const T> elements) {
         if (!MakeRoom(elements.size()))
             return false;
@@ -165,7 +165,7 @@ public:
         Truncate(static_cast<size_t>(std::remove_if(begin(), end(), predicate) - begin()));
     }
 
-    /// Drops the elements from `size` on and keeps the buffer.
+    // Drops the elements from `size` on and keeps the buffer.
     void Truncate(size_t size) {
         if (size >= m_size)
             return;
@@ -173,7 +173,7 @@ public:
         m_size = size;
     }
 
-    /// Drops all elements and frees the buffer.
+    // Drops all elements and frees the buffer.
     void Reset() {
         Truncate(0);
         FreePoolAndNull(&m_elements);

@@ -4,7 +4,7 @@
 
 namespace {
 
-/// Runs a firmware call that returns a new pool array and its count, and takes the array over.
+// Runs a firmware call that returns a new pool array and its count, and takes the array over.
 template <typename T, typename Call>
 PoolArray<T> AdoptResult(Call call) {
     T* elements = nullptr;

@@ -6,17 +6,17 @@
 #include "platform/bytes.h"
 #include "platform/pool.h"
 
-/// Gone at the next reset.
+// Gone at the next reset.
 inline constexpr uint32_t VARIABLE_VOLATILE_BOOT = EFI_VARIABLE_BOOTSERVICE_ACCESS;
 inline constexpr uint32_t VARIABLE_VOLATILE_RUNTIME = VARIABLE_VOLATILE_BOOT | EFI_VARIABLE_RUNTIME_ACCESS;
-/// Kept in flash; the first is hidden from the operating system.
+// Kept in flash; the first is hidden from the operating system.
 inline constexpr uint32_t VARIABLE_STORED_BOOT = VARIABLE_VOLATILE_BOOT | EFI_VARIABLE_NON_VOLATILE;
 inline constexpr uint32_t VARIABLE_STORED_RUNTIME = VARIABLE_VOLATILE_RUNTIME | EFI_VARIABLE_NON_VOLATILE;
 
-/// Reads a variable of any size. `data` is left empty on failure.
+// Reads a variable of any size. `data` is left empty on failure.
 EFI_STATUS ReadVariable(const char16_t* name, const EFI_GUID& guid, PoolBytes& data, uint32_t* attributes = nullptr);
 
-/// The value of a variable that has exactly the size of `T`.
+// The value of a variable that has exactly the size of `T`.
 template <typename T>
 std::optional<T> ReadVariableAs(const char16_t* name, const EFI_GUID& guid, uint32_t* attributes = nullptr) {
     T value{};
@@ -30,10 +30,10 @@ bool VariableExists(const char16_t* name, const EFI_GUID& guid);
 EFI_STATUS WriteVariable(const char16_t* name, const EFI_GUID& guid, uint32_t attributes, ByteSpan data);
 EFI_STATUS DeleteVariable(const char16_t* name, const EFI_GUID& guid);
 
-/// Walks the names of all variables: `for (VariableNames names; names.Next();)`.
+// Walks the names of all variables: `for (VariableNames names; names.Next();)`.
 class VariableNames {
 public:
-    /// False at the end, and when a name cannot be fetched.
+    // False at the end, and when a name cannot be fetched.
     bool Next();
     const char16_t* Name() const { return m_name.data(); }
     const EFI_GUID& Guid() const { return m_guid; }

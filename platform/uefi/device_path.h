@@ -58,7 +58,7 @@ inline constexpr uint8_t END_DEVICE_PATH_TYPE = 0x7F;
 inline constexpr uint8_t END_INSTANCE_DEVICE_PATH_SUBTYPE = 0x01;
 inline constexpr uint8_t END_ENTIRE_DEVICE_PATH_SUBTYPE = 0xFF;
 
-/// The base of a node record: its header starts out filled in, and `NodeAs<Node>` knows what to match.
+// The base of a node record: its header starts out filled in, and `NodeAs<Node>` knows what to match.
 template <typename Node, uint8_t NodeType, uint8_t NodeSubType>
 struct [[gnu::packed]] DevicePathNode : EFI_DEVICE_PATH_PROTOCOL {
     static constexpr uint8_t TYPE = NodeType;
@@ -116,7 +116,7 @@ struct USB_CLASS_DEVICE_PATH : DevicePathNode<USB_CLASS_DEVICE_PATH, MESSAGING_D
 };
 static_assert(sizeof(USB_CLASS_DEVICE_PATH) == 11);
 
-/// The end of the serial number follows, in UTF-16.
+// The end of the serial number follows, in UTF-16.
 struct USB_WWID_DEVICE_PATH : DevicePathNode<USB_WWID_DEVICE_PATH, MESSAGING_DEVICE_PATH, MSG_USB_WWID_DP> {
     uint16_t InterfaceNumber;
     uint16_t VendorId;
@@ -164,7 +164,7 @@ struct CDROM_DEVICE_PATH : DevicePathNode<CDROM_DEVICE_PATH, MEDIA_DEVICE_PATH, 
 };
 static_assert(sizeof(CDROM_DEVICE_PATH) == 24);
 
-/// The path name follows, in UTF-16 with its terminator.
+// The path name follows, in UTF-16 with its terminator.
 struct FILEPATH_DEVICE_PATH : DevicePathNode<FILEPATH_DEVICE_PATH, MEDIA_DEVICE_PATH, MEDIA_FILEPATH_DP> {};
 
 struct MEDIA_FW_VOL_FILEPATH_DEVICE_PATH
@@ -173,7 +173,7 @@ struct MEDIA_FW_VOL_FILEPATH_DEVICE_PATH
 };
 static_assert(sizeof(MEDIA_FW_VOL_FILEPATH_DEVICE_PATH) == 20);
 
-/// A description follows, in ASCII with its terminator.
+// A description follows, in ASCII with its terminator.
 struct BBS_BBS_DEVICE_PATH : DevicePathNode<BBS_BBS_DEVICE_PATH, BBS_DEVICE_PATH, BBS_BBS_DP> {
     uint16_t DeviceType;
     uint16_t StatusFlag;

@@ -25,7 +25,7 @@ inline constexpr uint32_t EFI_FVH_SIGNATURE = 0x4856465F; // "_FVH"
 inline constexpr size_t FIRMWARE_FILE_ALIGNMENT = 8;
 inline constexpr size_t FIRMWARE_SECTION_ALIGNMENT = 4;
 
-/// The block map follows, up to `HeaderLength`.
+// The block map follows, up to `HeaderLength`.
 struct [[gnu::packed]] EFI_FIRMWARE_VOLUME_HEADER {
     uint8_t ZeroVector[16];
     EFI_GUID FileSystemGuid;
@@ -62,10 +62,10 @@ struct EFI_FIRMWARE_VOLUME2_PROTOCOL {
 
     void* GetVolumeAttributes;
     void* SetVolumeAttributes;
-    /// A null `buffer` asks for the size and type only; a null `*buffer` asks for a new pool buffer.
+    // A null `buffer` asks for the size and type only; a null `*buffer` asks for a new pool buffer.
     EFI_STATUS(EFIAPI* ReadFile)(Self*, const EFI_GUID* name, void** buffer, size_t* size, uint8_t* type,
                                  uint32_t* attributes, uint32_t* authenticationStatus);
-    /// A null `*buffer` asks for a new pool buffer.
+    // A null `*buffer` asks for a new pool buffer.
     EFI_STATUS(EFIAPI* ReadSection)(Self*, const EFI_GUID* name, uint8_t sectionType, size_t instance, void** buffer,
                                     size_t* size, uint32_t* authenticationStatus);
     void* WriteFile;
@@ -77,7 +77,7 @@ struct EFI_FIRMWARE_VOLUME2_PROTOCOL {
     void* SetInfo;
 };
 
-/// The configuration table through which a volume is handed to the dispatcher.
+// The configuration table through which a volume is handed to the dispatcher.
 struct EFI_DXE_SERVICES {
     static constexpr EFI_GUID GUID = "05AD34BA-6F02-4214-952E-4DA0398E2BB9"_guid;
 

@@ -6,7 +6,7 @@
 
 struct EFI_DEVICE_PATH_PROTOCOL;
 
-/// An image handle carries the package list of the image's resource section under this GUID.
+// An image handle carries the package list of the image's resource section under this GUID.
 inline constexpr EFI_GUID EFI_HII_PACKAGE_LIST_PROTOCOL_GUID = "6A1EE763-D47A-43B4-AABE-EF1DE2AB56FC"_guid;
 
 struct [[gnu::packed]] EFI_HII_PACKAGE_LIST_HEADER {
@@ -119,7 +119,7 @@ struct EFI_HII_FONT_PROTOCOL {
                                       EFI_IMAGE_OUTPUT** image, size_t x, size_t y, EFI_HII_ROW_INFO** rows,
                                       size_t* rowCount, size_t* columnInfo);
     void* StringIdToImage;
-    /// `*image` must be null; the caller frees the image and its bitmap.
+    // `*image` must be null; the caller frees the image and its bitmap.
     EFI_STATUS(EFIAPI* GetGlyph)(Self*, char16_t character, const EFI_FONT_DISPLAY_INFO*, EFI_IMAGE_OUTPUT** image,
                                  size_t* baseline);
     void* GetFontInfo;

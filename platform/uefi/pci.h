@@ -26,7 +26,7 @@ struct EFI_PCI_IO_PROTOCOL {
     EFI_STATUS(EFIAPI* GetLocation)(Self*, size_t* segment, size_t* bus, size_t* device, size_t* function);
 };
 
-/// The address of a configuration register as the root bridge takes it.
+// The address of a configuration register as the root bridge takes it.
 constexpr uint64_t EFI_PCI_ADDRESS(uint64_t bus, uint64_t device, uint64_t function, uint64_t offset) {
     return bus << 24 | device << 16 | function << 8 | offset;
 }

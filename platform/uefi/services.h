@@ -16,7 +16,7 @@ inline constexpr uint32_t EVT_TIMER = 0x80000000;
 inline constexpr uint32_t EVT_NOTIFY_WAIT = 0x100;
 inline constexpr uint32_t EVT_NOTIFY_SIGNAL = 0x200;
 
-/// Timer periods are counted in units of 100 ns.
+// Timer periods are counted in units of 100 ns.
 inline constexpr uint64_t TIMER_MILLISECOND = 10'000;
 inline constexpr uint64_t TIMER_SECOND = 1000 * TIMER_MILLISECOND;
 
@@ -193,5 +193,5 @@ extern EFI_SYSTEM_TABLE* gST;
 extern EFI_BOOT_SERVICES* gBS;
 extern EFI_RUNTIME_SERVICES* gRT;
 
-/// Sets the four globals above from the arguments of an image's entry point.
+// Sets the four globals above from the arguments of an image's entry point.
 void BindSystemTable(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE* systemTable);

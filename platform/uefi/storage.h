@@ -15,7 +15,7 @@ inline constexpr uint64_t EFI_FILE_SYSTEM = 0x04;
 inline constexpr uint64_t EFI_FILE_DIRECTORY = 0x10;
 inline constexpr uint64_t EFI_FILE_ARCHIVE = 0x20;
 
-/// `SetPosition` to this value goes to the end of the file.
+// `SetPosition` to this value goes to the end of the file.
 inline constexpr uint64_t EFI_FILE_POSITION_END = ~0ULL;
 
 struct EFI_FILE_PROTOCOL {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-/// The calling convention of everything that is called through a firmware table or a protocol.
+// The calling convention of everything that is called through a firmware table or a protocol.
 #define EFIAPI __attribute__((ms_abi))
 
 using BOOLEAN = uint8_t;
@@ -67,7 +67,7 @@ inline constexpr EFI_STATUS EFI_WARN_DELETE_FAILURE = 2;
 inline constexpr EFI_STATUS EFI_WARN_WRITE_FAILURE = 3;
 inline constexpr EFI_STATUS EFI_WARN_BUFFER_TOO_SMALL = 4;
 
-/// Packed, because GUIDs stand at any offset in forms, device paths and variables.
+// Packed, because GUIDs stand at any offset in forms, device paths and variables.
 struct [[gnu::packed]] EFI_GUID {
     uint32_t Data1;
     uint16_t Data2;
@@ -80,7 +80,7 @@ static_assert(sizeof(EFI_GUID) == 16);
 
 namespace detail {
 
-/// Never defined: reaching it makes the literal that is being parsed a compile error.
+// Never defined: reaching it makes the literal that is being parsed a compile error.
 void MalformedGuidLiteral();
 
 constexpr uint32_t ParseGuidField(std::string_view digits) {
@@ -97,7 +97,7 @@ constexpr uint32_t ParseGuidField(std::string_view digits) {
 
 } // namespace detail
 
-/// A GUID in its usual text form: "8BE4DF61-93CA-11D2-AA0D-00E098032B8C"_guid.
+// A GUID in its usual text form: "8BE4DF61-93CA-11D2-AA0D-00E098032B8C"_guid.
 constexpr EFI_GUID operator""_guid(const char* characters, size_t length) {
     const std::string_view text(characters, length);
     if (length != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')

@@ -73,7 +73,7 @@ struct EFI_USB_IO_PROTOCOL {
     void* UsbGetConfigDescriptor;
     EFI_STATUS(EFIAPI* UsbGetInterfaceDescriptor)(Self*, EFI_USB_INTERFACE_DESCRIPTOR*);
     EFI_STATUS(EFIAPI* UsbGetEndpointDescriptor)(Self*, uint8_t index, EFI_USB_ENDPOINT_DESCRIPTOR*);
-    /// `text` is a pool buffer that the caller frees.
+    // `text` is a pool buffer that the caller frees.
     EFI_STATUS(EFIAPI* UsbGetStringDescriptor)(Self*, uint16_t languageId, uint8_t stringId, char16_t** text);
     EFI_STATUS(EFIAPI* UsbGetSupportedLanguages)(Self*, uint16_t** languageIds, uint16_t* byteSize);
     void* UsbPortReset;

@@ -14,16 +14,16 @@ using Bytes = std::vector<uint8_t>;
 std::filesystem::path SourcePath(const std::filesystem::path& relative);
 std::filesystem::path BuildPath(const std::filesystem::path& relative);
 
-/// Ends the test when the file cannot be read.
+// Ends the test when the file cannot be read.
 Bytes ReadHostFile(const std::filesystem::path& path);
-/// Creates the folders on the way.
+// Creates the folders on the way.
 void WriteHostFile(const std::filesystem::path& path, ByteSpan contents);
 
 inline Bytes ToBytes(ByteSpan bytes) {
     return {bytes.begin(), bytes.end()};
 }
 
-/// Ends the test: the code under test broke a rule of the firmware, or the test itself is wrong.
+// Ends the test: the code under test broke a rule of the firmware, or the test itself is wrong.
 [[noreturn]] void Fatal(const std::string& reason);
 
 } // namespace host

@@ -53,7 +53,7 @@ private:
     const char* m_program;
 };
 
-/// Prints failures only; the exit status says the rest.
+// Prints failures only; the exit status says the rest.
 class FailurePrinter : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo& test) override {
         m_test = std::string(test.test_suite_name()) + "." + test.name();
