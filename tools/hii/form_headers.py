@@ -1,6 +1,7 @@
 """The C++ headers through which a driver or a test uses compiled forms."""
 
 import re
+import zlib
 
 from form_model import Description, Formset
 from form_variables import Variable
@@ -24,16 +25,19 @@ def _header(source_name: str, namespace: str, lines: list[str]) -> str:
 
 
 def _variable_struct(variable: Variable) -> list[str]:
+    fields = sorted(variable.fields.values(), key=lambda each: each.offset)
+    layout = zlib.crc32(repr([(each.name, each.offset, each.size) for each in fields]).encode())
     lines = [
         f"struct [[gnu::packed]] {variable.identifier}Variable {{",
         f'    static constexpr EFI_GUID GUID = "{str(variable.guid).upper()}"_guid;',
         f'    static constexpr char16_t NAME[] = u"{variable.name}";',
         f"    static constexpr uint32_t ATTRIBUTES = {variable.attributes};",
+        f"    static constexpr uint32_t LAYOUT = 0x{layout:08X}; // changes when a field does",
     ]
     if variable.size:
         lines.append("    static " + _byte_array("DEFAULTS", variable.initial_value()))
     end = 0
-    for each in sorted(variable.fields.values(), key=lambda each: each.offset):
+    for each in fields:
         if each.offset > end:
             lines.append(f"    uint8_t Unused{end}[{each.offset - end}];")
         element = "char16_t" if each.is_text else f"uint{8 * each.width}_t"
