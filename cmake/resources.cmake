@@ -13,4 +13,34 @@ add_custom_command(OUTPUT ${GENERATED}/driver_strings.hii BYPRODUCTS ${string_he
     DEPENDS ${hii_tools} ${string_sources} ${string_translations}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} COMMENT "Compiling the driver's strings" VERBATIM)
 
-add_custom_target(generated_headers DEPENDS ${GENERATED}/driver_strings.hii)
+# compile_forms(FOLDER/NAME.forms NAMESPACE [SETUP_DATA FILE] [TRANSLATIONS FOLDER]): gives the headers
+# FOLDER/NAME_forms.h and FOLDER/NAME_forms_data.h.
+function(compile_forms source namespace)
+    cmake_parse_arguments(forms "" "SETUP_DATA;TRANSLATIONS" "" ${ARGN})
+    string(REGEX REPLACE "(.+)\\.forms$" "${GENERATED}/\\1_forms" out ${source})
+    if(forms_SETUP_DATA)
+        list(APPEND options --setup-data ${forms_SETUP_DATA})
+    endif()
+    if(forms_TRANSLATIONS)
+        list(APPEND options --translations ${forms_TRANSLATIONS})
+        file(GLOB translations CONFIGURE_DEPENDS ${forms_TRANSLATIONS}/*.po)
+    endif()
+    add_custom_command(OUTPUT ${out}.h BYPRODUCTS ${out}_data.h ${forms_SETUP_DATA}
+        COMMAND ${PYTHON} tools/hii/compile_forms.py ${source} --include . --namespace ${namespace} --out ${out}
+                ${options}
+        DEPENDS ${hii_tools} ${source} ${translations} DEPFILE ${out}.d
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} COMMENT "Compiling ${source}" VERBATIM)
+    set(form_headers ${form_headers} ${out}.h PARENT_SCOPE)
+endfunction()
+
+compile_forms(board/forms/board.forms board
+              SETUP_DATA ${GENERATED}/setup_data.bin TRANSLATIONS board/forms/translations)
+
+# A test's fixture NAME.forms is compiled into the namespace NAME_forms.
+file(GLOB_RECURSE test_forms CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} tests/*.forms)
+foreach(source IN LISTS test_forms)
+    cmake_path(GET source STEM name)
+    compile_forms(${source} ${name}_forms)
+endforeach()
+
+add_custom_target(generated_headers DEPENDS ${GENERATED}/driver_strings.hii ${form_headers})

@@ -10,7 +10,7 @@
 #include "platform/protocols/setup_services.h"
 #include "platform/text.h"
 #include "platform/uefi/device_path.h"
-#include "platform/uefi/driver_health.h"
+#include "platform/uefi/driver_model.h"
 #include "platform/variables.h"
 
 namespace board {
@@ -53,8 +53,8 @@ void OnQuestionChanged(EFI_QUESTION_ID question, const EFI_IFR_TYPE_VALUE& value
         ForgetDeletableOption(value.u16);
 }
 
-EFI_STATUS EFIAPI Callback(EFI_HII_CONFIG_ACCESS_PROTOCOL*, EFI_BROWSER_ACTION action, EFI_QUESTION_ID question, uint8_t,
-                           EFI_IFR_TYPE_VALUE* value, EFI_BROWSER_ACTION_REQUEST*) {
+EFI_STATUS EFIAPI Callback(EFI_HII_CONFIG_ACCESS_PROTOCOL*, EFI_BROWSER_ACTION action, EFI_QUESTION_ID question,
+                           uint8_t, EFI_IFR_TYPE_VALUE* value, EFI_BROWSER_ACTION_REQUEST*) {
     switch (action) {
     case EFI_BROWSER_ACTION_CHANGING:
         ShowSensorReading(question);

@@ -21,7 +21,8 @@ std::string FormLanguages(EFI_HII_STRING_PROTOCOL& strings) {
     return languages;
 }
 
-void SetTextIn(EFI_HII_STRING_PROTOCOL& strings, std::string_view language, EFI_STRING_ID id, std::u16string_view text) {
+void SetTextIn(EFI_HII_STRING_PROTOCOL& strings, std::string_view language, EFI_STRING_ID id,
+               std::u16string_view text) {
     strings.SetString(&strings, gFormsHandle, id, std::string(language).c_str(), std::u16string(text).c_str(), nullptr);
 }
 
