@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "platform/uefi/device_path.h"
 #include "platform/uefi/driver_model.h"
+#include "platform/uefi/hii.h"
 #include "platform/variables.h"
 
 namespace board {
