@@ -114,8 +114,8 @@ struct SETUP_CONTROL_RECORD {
     uint16_t TargetQuestionId;
     CONTROL_TYPE Type;
     uint16_t PageId;
-    uint16_t TargetPageId; // NO_PAGE unless the control is a REF
-    uint16_t Reserved1;
+    uint16_t TargetPageId;  // NO_PAGE unless the control is a REF
+    uint16_t ScratchOffset; // of the value, in a variable with VARIABLE_FLAG_SCRATCH
     uint32_t Flags;
     EFI_STRING_ID Help;
     uint16_t Reserved2;
@@ -151,6 +151,7 @@ inline constexpr uint32_t VARIABLE_FLAG_NEVER_WRITTEN = 0x02;
 inline constexpr uint32_t VARIABLE_FLAG_READ_FROM_CACHE = 0x04;
 inline constexpr uint32_t VARIABLE_FLAG_EFI_VARSTORE = 0x1000;
 inline constexpr uint32_t VARIABLE_FLAG_NAME_VALUE = 0x2000;
+inline constexpr uint32_t VARIABLE_FLAG_SCRATCH = 0x4000; // holds the values of a formset's questions without storage
 
 inline constexpr uint32_t RESET_MARKER_VARSTORE_ID = 0xF017;
 inline constexpr size_t VARIABLE_NAME_CAPACITY = 40; // characters, the terminator included

@@ -2,9 +2,10 @@
 
 // The fields of statements and questions. Each accessor answers 0 for null and for an opcode without that field.
 
-#include "forms/ifr/opcodes.h"
+#include <optional>
 
-struct SETUP_CONTROL_RECORD;
+#include "core/setup_data/records.h"
+#include "forms/ifr/opcodes.h"
 
 inline constexpr uint16_t NO_COMPARE_VALUE = 0xFFFF;
 
@@ -29,11 +30,18 @@ uint8_t GetDateTimeStorage(Opcode opcode);
 // The value compared by the first EQ_ID_VAL behind the last SUPPRESS_IF between `scopeStart` and `opcode`.
 uint16_t FindSuppressCompareValue(Opcode scopeStart, Opcode opcode);
 
+// CONTROL_TYPE_CHECKBOX_GUID for a CHECKBOX whose scope holds the marker GUID, else CONTROL_TYPE_CHECKBOX.
+CONTROL_TYPE GetCheckboxControlType(Opcode checkbox);
+
 // The bytes that a value of a fixed-size type takes; 0 for the other types.
 uint16_t GetIfrTypeWidth(EFI_IFR_TYPE type);
-// The bytes of the constant value of a DEFAULT or ONE_OF_OPTION, as far as the opcode holds them.
+// The IFR type of a UINT8 to UINT64 opcode; nothing for another opcode.
+std::optional<EFI_IFR_TYPE> GetConstantType(Opcode opcode);
+
 struct IFR_VALUE {
-    uint16_t Width = 0; // 0 when the value is not a constant
-    std::span<const uint8_t> Bytes;
+    EFI_IFR_TYPE Type = EFI_IFR_TYPE_UNDEFINED;
+    uint16_t Width = 0;             // 0 when the value is not a constant
+    std::span<const uint8_t> Bytes; // fewer than Width when the opcode is cut short
 };
+// The value of a DEFAULT or ONE_OF_OPTION.
 IFR_VALUE ConvertIfrValue(Opcode defaultOrOption);

@@ -6,6 +6,7 @@
 // bare opcode pointer is enough to walk on without leaving the buffer.
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <span>
 
@@ -24,6 +25,16 @@ inline bool IsOpcode(Opcode opcode, EFI_IFR_OPCODE code)
     return opcode != nullptr && opcode->OpCode == code;
 }
 
+template<typename... Codes>
+bool IsAnyOpcode(Opcode opcode, Codes... codes) {
+    return (IsOpcode(opcode, codes) || ...);
+}
+
+// An END closes a scope even if its own scope bit is set.
+inline bool OpensScope(Opcode opcode) {
+    return opcode != nullptr && opcode->Scope && opcode->OpCode != EFI_IFR_END_OP;
+}
+
 // The field at `offset`; whatever lies beyond the opcode's length reads as 0.
 template<typename Field>
 Field ReadOpcodeField(Opcode opcode, size_t offset)
@@ -40,6 +51,11 @@ template<typename Record>
 Record ReadOpcode(Opcode opcode)
 {
     return ReadOpcodeField<Record>(opcode, 0);
+}
+
+// The GUID right behind the header of a FORM_SET, VARSTORE, GUID or REFRESH_ID.
+inline EFI_GUID ReadOpcodeGuid(Opcode opcode) {
+    return ReadOpcodeField<EFI_GUID>(opcode, sizeof(EFI_IFR_OP_HEADER));
 }
 
 // What follows the fixed part `Record` within the opcode: a name, a value or a list.
@@ -72,7 +88,7 @@ public:
     };
 
     explicit ScopeOf(Opcode owner) : m_owner(owner) {}
-    Iterator begin() const { return Iterator(m_owner != nullptr && m_owner->Scope ? m_owner : nullptr); }
+    Iterator begin() const { return Iterator(OpensScope(m_owner) ? m_owner : nullptr); }
     std::nullptr_t end() const { return nullptr; }
 
 private:
@@ -91,24 +107,43 @@ bool IsCheck(Opcode opcode);
 // FORM and FORM_MAP.
 bool IsForm(Opcode opcode);
 
+// The opcodes from `start` on whose scopes hold `target`, outermost first. None when they nest too deeply.
+class EnclosingScopes {
+public:
+    EnclosingScopes(Opcode start, Opcode target);
+    const Opcode* begin() const { return m_scopes.data(); }
+    const Opcode* end() const { return m_scopes.data() + m_count; }
+
+private:
+    static constexpr size_t MAX_DEPTH = 50;
+    std::array<Opcode, MAX_DEPTH> m_scopes;
+    size_t m_count;
+};
+
 // Owns a run of opcodes and keeps it well-formed and terminated. Appending may move the opcodes.
 class OpcodeBuffer {
 public:
     // Appends the opcodes of `bytes`, up to the first whose length is below 2 or reaches past the end.
     [[nodiscard]] bool Append(std::span<const uint8_t> bytes);
 
-    size_t Size() const { return m_size; }
+    // Appends one EFI_IFR_* record, whose header's length is filled in here.
+    template<typename Record>
+    [[nodiscard]] bool AppendRecord(Record record, size_t length = sizeof(Record)) {
+        record.Header.Length = static_cast<uint8_t>(length);
+        return Append({reinterpret_cast<const uint8_t*>(&record), length});
+    }
+
+    std::span<const uint8_t> Bytes() const { return {m_bytes.data(), m_size}; }
     // The opcode that starts at `offset`; null when none starts there.
     Opcode At(size_t offset) const;
     size_t OffsetOf(Opcode opcode) const;
 
-    // Changes a field of one of the buffer's opcodes; a field that the opcode is too short for is left out.
-    template<typename Field>
-    void WriteField(Opcode opcode, size_t offset, const Field& field)
-    {
-        if (offset + sizeof(Field) <= opcode->Length) {
-            std::memcpy(m_bytes.data() + OffsetOf(opcode) + offset, &field, sizeof(Field));
-        }
+    // Lets `edit` change one of the buffer's opcodes as a `Record`; fields that the opcode is too short for are lost.
+    template<typename Record, typename Edit>
+    void Modify(Opcode opcode, Edit edit) {
+        auto record = ReadOpcode<Record>(opcode);
+        edit(record);
+        std::memcpy(m_bytes.data() + OffsetOf(opcode), &record, std::min<size_t>(sizeof(Record), opcode->Length));
     }
 
 private:

@@ -29,5 +29,8 @@ EFI_STATUS GetOptionList(const SETUP_CONTROL_RECORD& control, OPTION_LIST& list)
 // Taken from the first option that is not suppressed; one byte when there is none.
 ORDERED_LIST_ENTRY_FORMAT GetOrderedListEntryWidth(const SETUP_CONTROL_RECORD& control);
 
+// Bytes of one option's value: 1, 2, 4 or 8.
+uint32_t GetOptionValueWidth(Opcode option);
+
 // GetValueWidth, extended to an ORDERED_LIST: entry width times the most entries that it holds.
 size_t GetQuestionStorageSize(const SETUP_CONTROL_RECORD& control);
