@@ -174,6 +174,8 @@ struct FORMSET_ID_RECORD {
     EFI_GUID Guid;
     uint16_t Class;
     uint16_t Subclass;
+
+    bool operator==(const FORMSET_ID_RECORD&) const = default;
 };
 static_assert(sizeof(FORMSET_ID_RECORD) == 20);
 

@@ -18,6 +18,9 @@ bool IsEncodedPasswordControl(const SETUP_CONTROL_RECORD& control);
 // In bytes; for an ORDERED_LIST the most entries that it holds.
 uint16_t GetControlValueWidth(const SETUP_CONTROL_RECORD& control);
 
+// Whether the control is a question whose value has a place in a variable. A clock has none.
+bool HasValueStorage(const SETUP_CONTROL_RECORD& control);
+
 // A stored value that differs replaces the cached one; otherwise a callback question is sent RETRIEVE.
 EFI_STATUS RefreshControlFromStorage(const SETUP_CONTROL_RECORD& control);
 

@@ -7,11 +7,10 @@
 #include "platform/pool.h"
 #include "platform/uefi/types.h"
 
-struct SETUP_CONTROL_RECORD;
 struct SETUP_PAGE_RECORD;
 
-// Sets the target of a REF that names a question, another formset or a device.
-void ResolveRefTarget(const SETUP_PAGE_RECORD& page, SETUP_CONTROL_RECORD& control);
+// Sets the target of every REF that names a question, another formset or a device.
+void ResolveAllRefTargets();
 
 // The id of the first page in use that shows that form.
 std::optional<uint16_t> FindPageByFormset(const EFI_GUID& formsetGuid, uint16_t formId);

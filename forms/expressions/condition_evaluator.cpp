@@ -108,7 +108,7 @@ private:
         case EFI_IFR_STRING_REF2_OP:
             value = ReadString(stack.PopId());
             if (!value.Text) {
-                value.Text = AllocateString(0);
+                value.Text = MakePoolBuffer<char16_t>(1);
             }
             break;
         default:

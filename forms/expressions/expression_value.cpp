@@ -36,7 +36,7 @@ void ExpressionStack::Push(EXPRESSION_VALUE value) {
 
 void ExpressionStack::PushText(std::u16string_view text, std::u16string_view more) {
     const size_t length = text.size() + more.size();
-    PoolString copy = length <= MAX_TEXT_LENGTH ? AllocateString(length) : nullptr;
+    PoolString copy = length <= MAX_TEXT_LENGTH ? MakePoolBuffer<char16_t>(length + 1) : nullptr;
     if (!copy) {
         Fail(EFI_OUT_OF_RESOURCES);
         return;

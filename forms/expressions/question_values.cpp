@@ -22,7 +22,7 @@ EXPRESSION_VALUE ReadNumber(const SETUP_CONTROL_RECORD* question) {
 
 EFI_STATUS ReadText(const SETUP_CONTROL_RECORD& question, EXPRESSION_VALUE& value) {
     const size_t width = GetValueWidth(question.Opcode);
-    PoolString text = AllocateString(width / sizeof(char16_t));
+    PoolString text = MakePoolBuffer<char16_t>(width / sizeof(char16_t) + 1);
     if (!text) {
         return EFI_OUT_OF_RESOURCES;
     }

@@ -2,6 +2,7 @@
 #include "core/util/config_hex.h"
 #include "forms/expressions/operators.h"
 #include "platform/format.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -12,9 +13,7 @@ enum FindFormat : uint8_t { FIND_CASE_SENSITIVE, FIND_CASE_INSENSITIVE };
 
 void UpperCaseLatinLetters(char16_t* text) {
     for (; *text != u'\0'; ++text) {
-        if (*text >= u'a' && *text <= u'z') {
-            *text = static_cast<char16_t>(*text - u'a' + u'A');
-        }
+        *text = ToUpperAscii(*text);
     }
 }
 

@@ -6,18 +6,13 @@
 
 inline constexpr EFI_GUID DYNAMIC_PAGE_COUNT_GUID = "B63BF800-F267-4F55-9217-E97FB3B69846"_guid;
 
-// The formsets shown that have no built-in pages.
-extern uint64_t gDynamicPageCount;
-
-// The formset whose pages were just removed and whose replacement may take over their page indexes; else null.
-extern EFI_HII_HANDLE gRemovedFormsetHandle;
-
-// Writes gDynamicPageCount to "DynamicPageCount" and its cache entry.
+// Writes the number of formsets shown that have no built-in pages to "DynamicPageCount" and its cache entry.
 void PublishDynamicPageCount();
 
 // Parses a new formset, or the new forms of a known one. Without a package it is exported from the database.
 EFI_STATUS AddDynamicFormset(EFI_HII_HANDLE handle, std::optional<FormsPackage> package);
-// Marks the formset's pages as being removed. Their controls lose their handle and opcodes.
+// Marks the formset's pages as being removed; a replacement takes over their indexes. Their controls lose their handle
+// and opcodes.
 void RemoveDynamicFormset(EFI_HII_HANDLE handle);
 // Ends a pending removal: pages that no replacement took over go out of use.
-EFI_STATUS CompleteFormsetChanges();
+void CompleteFormsetChanges();

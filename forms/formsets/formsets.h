@@ -4,9 +4,8 @@
 
 #include <optional>
 
+#include "core/setup_data/records.h"
 #include "forms/ifr/opcodes.h"
-
-struct FORMSET_ID_RECORD;
 
 // A copy of a forms package that starts with a FORM_SET, cut short at the first damaged opcode.
 class FormsPackage {
@@ -30,23 +29,30 @@ struct FORMSET_ENTRY {
     EFI_HII_HANDLE HiiHandle = nullptr;
     uint16_t Class = 0;
     uint16_t Subclass = 0;
+    PoolArray<uint16_t> FormIds;
     bool Parsed = false;
-    bool Counted = false; // is part of gDynamicPageCount
+    bool Counted = false; // is part of "DynamicPageCount"
 
     Opcode FormSet() const { return Package ? Package->FormSet() : nullptr; }
+    FORMSET_ID_RECORD Id() const { return {ReadOpcodeGuid(FormSet()), Class, Subclass}; }
 };
 
 extern PoolArray<FORMSET_ENTRY> gFormsetEntries;
 
 // The first forms package of a package list.
 std::optional<FormsPackage> ExportFormsPackage(EFI_HII_HANDLE handle);
-void ReadFormsetClass(FORMSET_ENTRY& entry);
 
-// Empty on failure.
-PoolArray<EFI_HII_HANDLE> ListAllHiiHandles();
+// Gives the entry this package and reads the formset's class, subclass and form ids from it.
+EFI_STATUS LoadFormsetEntry(FORMSET_ENTRY& entry, FormsPackage package);
+
 // Fills gFormsetEntries from the whole database, or from the handles of the running SendForm.
 EFI_STATUS CollectFormsetHandles();
 
 // Null when there is no such formset or it has been removed. Valid until gFormsetEntries grows.
 FORMSET_ENTRY* FindFormsetByHandle(EFI_HII_HANDLE handle);
 FORMSET_ENTRY* FindFormsetEntry(const FORMSET_ID_RECORD& id, uint16_t formId);
+// Also finds the entry of a formset that has been removed.
+FORMSET_ENTRY* FindEntryOfHandle(EFI_HII_HANDLE handle);
+
+// Whether the build made pages for a formset with this GUID.
+bool IsBuiltInFormset(const EFI_GUID& guid);

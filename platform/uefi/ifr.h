@@ -297,6 +297,9 @@ struct EFI_IFR_REF : EFI_IFR_QUESTION_HEADER {
     EFI_STRING_ID DevicePath;
 };
 static_assert(sizeof(EFI_IFR_REF) == 35);
+inline constexpr size_t EFI_IFR_REF_FORM_LENGTH = 15;
+inline constexpr size_t EFI_IFR_REF_QUESTION_LENGTH = 17;
+inline constexpr size_t EFI_IFR_REF_FORMSET_LENGTH = 33;
 
 // The opcode ends after as much of Value as Type needs.
 struct EFI_IFR_ONE_OF_OPTION {
