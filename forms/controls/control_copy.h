@@ -26,7 +26,7 @@ public:
     [[nodiscard]] bool ReplaceScope(const OpcodeBuffer& contents);
 
 private:
-    bool CopyControlOpcodes(Opcode condition, Opcode opcode, std::span<const uint8_t> scope);
+    void Adopt(OpcodeBuffer opcodes, size_t opcodeOffset);
 
     PoolPtr<SETUP_CONTROL_RECORD> m_record;
     OpcodeBuffer m_opcodes;

@@ -12,6 +12,9 @@ struct SETUP_VARIABLE_RECORD;
 // Read and written with the variable services, not through configuration strings.
 bool IsDirectVariable(uint32_t variableIndex, const SETUP_VARIABLE_RECORD& variable);
 
+// The boot, driver and legacy orders, whose controls each edit one slot of the whole.
+bool IsOrderVariable(uint32_t variableIndex);
+
 // The control's password is stored encoded, so typed text must be encoded before it is compared or stored.
 bool IsEncodedPasswordControl(const SETUP_CONTROL_RECORD& control);
 

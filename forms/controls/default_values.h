@@ -11,5 +11,8 @@ inline constexpr uint16_t DEFAULT_ID_MANUFACTURING = 0x20;
 // EFI_IFR_OPTION_DEFAULT_MFG in `flags` its manufacturing default.
 EFI_STATUS CollectControlDefaults(ValueCache& cache, uint32_t flags);
 
+// Only questions of 1, 2, 4 or 8 bytes keep the values of the default stores beyond the standard and manufacturing one.
+bool KeepsExtraDefaults(const SETUP_CONTROL_RECORD& control);
+
 // What a RESET_BUTTON does: loads one default store into every question on the control's page.
 EFI_STATUS LoadDefaultStoreValues(const SETUP_CONTROL_RECORD& control, uint16_t defaultId);

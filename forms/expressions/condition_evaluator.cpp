@@ -23,9 +23,9 @@ std::optional<uint16_t> FindPageIndexByFormsetGuid(const EFI_GUID& guid) {
 
 bool IsInValueList(Opcode opcode, uint16_t value) {
     const size_t listed = ReadOpcode<EFI_IFR_EQ_ID_VAL_LIST>(opcode).ListLength;
-    const size_t count = std::min(listed, OpcodeTail<EFI_IFR_EQ_ID_VAL_LIST>(opcode).size() / sizeof(uint16_t));
-    for (size_t i = 0; i < count; ++i) {
-        if (ReadOpcodeField<uint16_t>(opcode, sizeof(EFI_IFR_EQ_ID_VAL_LIST) + i * sizeof(uint16_t)) == value) {
+    size_t offset = offsetof(EFI_IFR_EQ_ID_VAL_LIST, FirstValue);
+    for (size_t i = 0; i < listed && offset < opcode->Length; ++i, offset += sizeof(uint16_t)) {
+        if (ReadOpcodeField<uint16_t>(opcode, offset) == value) {
             return true;
         }
     }

@@ -59,8 +59,11 @@ FORMSET_ENTRY* FindOrAddEntry(EFI_HII_HANDLE handle) {
 }
 
 EFI_STATUS ParseFormsetIntoSetupData(FORMSET_ENTRY& entry) {
-    const EFI_STATUS status = ParseFormset(entry);
+    EFI_STATUS status = ParseFormset(entry);
     entry.Counted = !EFI_ERROR(status) && !IsBuiltInFormset(entry.Id().Guid);
+    if (EFI_ERROR(ResizeValueCaches(GetVariableCount()))) {
+        status = EFI_OUT_OF_RESOURCES;
+    }
     RetireRemovedPages();
     ResolveAllRefTargets();
     RebindFormPageNodes();

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "core/setup_data/records.h"
+#include "core/setup_data/setup_data.h"
 #include "forms/ifr/opcodes.h"
 
 // Page 0 belongs to the engine. Its controls lead to the top-level pages.
@@ -15,6 +15,18 @@ bool IsPageInUse(const SETUP_PAGE_RECORD& page);
 // Null for an index beyond the table and for a page that is not in use.
 SETUP_PAGE_RECORD* FindPageInUse(uint32_t pageIndex);
 EFI_GUID GetPageFormsetGuid(const SETUP_PAGE_HEAD& page);
+
+// Visits the controls of every page in use, in page order.
+template<typename Visit>
+void ForEachControlInUse(Visit visit) {
+    for (const SETUP_PAGE_RECORD* page : gPageTable) {
+        if (IsPageInUse(*page)) {
+            for (SETUP_CONTROL_RECORD* control : page->Controls) {
+                visit(*control);
+            }
+        }
+    }
+}
 
 // Empties the current tables, which the routines below then fill. Each of them answers null or nothing when memory
 // runs out.

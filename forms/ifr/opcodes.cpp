@@ -27,6 +27,16 @@ Opcode SkipScope(Opcode opcode) {
     return NextOpcode(FindScopeEnd(opcode));
 }
 
+std::span<const uint8_t> ScopeBytes(Opcode opcode) {
+    Opcode last = FindScopeEnd(opcode);
+    if (last == nullptr) {
+        for (last = opcode; NextOpcode(last) != nullptr;) {
+            last = NextOpcode(last);
+        }
+    }
+    return {OpcodeBytes(opcode).data(), OpcodeBytes(last).data() + last->Length};
+}
+
 ScopeOf::Iterator::Iterator(Opcode opcode) : m_opcode(opcode) {
     if (m_opcode != nullptr) {
         ++*this;

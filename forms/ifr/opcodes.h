@@ -72,6 +72,9 @@ Opcode FindScopeEnd(Opcode opcode);
 // The opcode that follows this one and its whole scope; null at the buffer's end.
 Opcode SkipScope(Opcode opcode);
 
+// The opcode and its whole scope.
+std::span<const uint8_t> ScopeBytes(Opcode opcode);
+
 // Every opcode inside a scope at any depth, without the closing END: `for (Opcode inner : ScopeOf(question))`.
 class ScopeOf {
 public:

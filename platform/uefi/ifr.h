@@ -386,11 +386,11 @@ struct EFI_IFR_EQ_ID_ID {
     uint16_t QuestionId2;
 };
 
-// Followed by ListLength 16-bit values.
 struct EFI_IFR_EQ_ID_VAL_LIST {
     EFI_IFR_OP_HEADER Header;
     uint16_t QuestionId;
     uint16_t ListLength;
+    uint16_t FirstValue; // the others follow
 };
 
 struct EFI_IFR_QUESTION_REF1 {
