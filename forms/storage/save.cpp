@@ -143,7 +143,7 @@ EFI_STATUS LoadPreviousValues(bool confirm) {
     ReselectLegacyOption(GetSelectedLegacyOptionNumber());
     gResetRequired = gResetRequired && gSettingsSaved;
     InvokeCallbackForAllQuestions(CALLBACK_ACTION_RETRIEVE);
-    RefreshTextBrowserPage();
+    RequestTextBrowserRedraw();
     SignalEventByProtocolInstall(PREVIOUS_VALUES_LOADED_GUID);
     return status;
 }
@@ -162,7 +162,7 @@ void LoadDefaults(const ValueCache& defaults, const ENGINE_MESSAGE_RECORD* quest
     ReselectLegacyOption(legacyOption);
     gResetRequired = true;
     RunHook(HOOK_AFTER_LOAD_DEFAULTS);
-    RefreshTextBrowserPage();
+    RequestTextBrowserRedraw();
 }
 
 bool SaveChangesWithConfirm(const ENGINE_MESSAGE_RECORD& question) {
