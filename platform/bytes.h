@@ -50,6 +50,10 @@ std::optional<T> ReadAt(ByteSpan bytes, size_t offset = 0) {
     return record;
 }
 
+inline bool SameBytes(ByteSpan first, ByteSpan second) {
+    return std::equal(first.begin(), first.end(), second.begin(), second.end());
+}
+
 // Copies as much of `source` as fits and returns how many bytes that was.
 size_t CopyBytes(MutableByteSpan destination, ByteSpan source);
 

@@ -115,5 +115,6 @@ EFI_STATUS EFIAPI BrowserCallback(EFI_FORM_BROWSER2_PROTOCOL*, size_t* resultsSi
     if (value.empty() || !value.Resize(size)) {
         return EFI_OUT_OF_RESOURCES;
     }
-    return retrieve ? ExtractBrowserData(value, *resultsSize, results) : StoreBrowserData(*index, value, TextView(results));
+    return retrieve ? ExtractBrowserData(value, *resultsSize, results)
+                    : StoreBrowserData(*index, value, TextView(results));
 }

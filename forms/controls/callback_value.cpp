@@ -103,7 +103,8 @@ SecretBytes CallbackValue::ReadDriverValue() {
     const ByteSpan shown = m_value.Bytes();
     if (!IsText()) {
         const ByteSpan left = m_area.Bytes().first(shown.size());
-        return std::equal(left.begin(), left.end(), shown.begin()) ? SecretBytes{} : SecretBytes::Make(left.size(), left);
+        return std::equal(left.begin(), left.end(), shown.begin()) ? SecretBytes{}
+                                                                   : SecretBytes::Make(left.size(), left);
     }
     const PoolString text = GetHiiStringWithFallback(m_control.HiiHandle, Value()->string);
     const bool changed = text && TextView(text) != m_value.Text();

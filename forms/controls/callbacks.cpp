@@ -78,7 +78,8 @@ void SaveValueBeforeCallback(const SETUP_CONTROL_RECORD* control) {
 void SaveStringBeforeCallback(const SETUP_CONTROL_RECORD* control, std::u16string_view text) {
     gStringBeforeCallback = {};
     if (HasCallback(control)) {
-        gStringBeforeCallback = {control->Opcode, SecretBytes::Make(GetValueWidth(control->Opcode), BytesOfElements(text))};
+        gStringBeforeCallback = {control->Opcode,
+                                 SecretBytes::Make(GetValueWidth(control->Opcode), BytesOfElements(text))};
     }
 }
 

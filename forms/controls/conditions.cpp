@@ -54,7 +54,8 @@ CONDITION_RESULT EvaluateCheck(const SETUP_CONTROL_RECORD& control) {
     return control.Condition->OpCode == EFI_IFR_INCONSISTENT_IF_OP ? CONDITION_INCONSISTENT : CONDITION_NO_SUBMIT;
 }
 
-bool ReportFailedCheck(const SETUP_PAGE_RECORD& page, CONTROL_TYPE type, CONDITION_RESULT failure, EFI_STRING_ID title) {
+bool ReportFailedCheck(const SETUP_PAGE_RECORD& page, CONTROL_TYPE type, CONDITION_RESULT failure,
+                       EFI_STRING_ID title) {
     for (const SETUP_CONTROL_RECORD* control : page.Controls) {
         if (control->Type == type && EvaluateControlCondition(*control) == failure) {
             const EFI_STRING_ID error = ReadOpcode<EFI_IFR_INCONSISTENT_IF>(control->Condition).Error;

@@ -7,7 +7,8 @@ std::optional<ControlCopy> ControlCopy::Make(const SETUP_CONTROL_RECORD& control
     if (control.Opcode == nullptr || control.Condition == nullptr || control.Condition >= control.Opcode) {
         return std::nullopt;
     }
-    const std::span<const uint8_t> conditions(OpcodeBytes(control.Condition).data(), OpcodeBytes(control.Opcode).data());
+    const std::span<const uint8_t> conditions(OpcodeBytes(control.Condition).data(),
+                                              OpcodeBytes(control.Opcode).data());
     ControlCopy copy;
     OpcodeBuffer opcodes;
     copy.m_record.reset(static_cast<SETUP_CONTROL_RECORD*>(AllocateZeroedBuffer(control.RecordSize())));
@@ -45,7 +46,8 @@ void ControlCopy::SetHelp(EFI_STRING_ID help) {
 }
 
 void ControlCopy::SetVarStoreOffset(uint16_t offset) {
-    m_opcodes.Modify<EFI_IFR_QUESTION_HEADER>(m_record->Opcode, [&](auto& question) { question.VarStoreInfo = offset; });
+    m_opcodes.Modify<EFI_IFR_QUESTION_HEADER>(m_record->Opcode,
+                                              [&](auto& question) { question.VarStoreInfo = offset; });
 }
 
 bool ControlCopy::ReplaceScope(const OpcodeBuffer& contents) {

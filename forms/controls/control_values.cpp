@@ -40,7 +40,9 @@ bool IsDirectVariable(uint32_t variableIndex, const SETUP_VARIABLE_RECORD& varia
         return true;
     }
     // Only the build assigns indexes on purpose; a varstore found at run time takes whichever comes next.
-    const auto holdsIndex = [&](IndexRange range) { return variableIndex >= range.first && variableIndex <= range.last; };
+    const auto holdsIndex = [&](IndexRange range) {
+        return variableIndex >= range.first && variableIndex <= range.last;
+    };
     return variableIndex < gImageVariables.size() &&
            std::any_of(std::begin(DIRECT_VARIABLE_RANGES), std::end(DIRECT_VARIABLE_RANGES), holdsIndex);
 }

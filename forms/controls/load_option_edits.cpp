@@ -121,9 +121,11 @@ EFI_STATUS DeleteOption(const LOAD_OPTION_SET& set, uint16_t number, const char1
 
 LOAD_OPTION_SET GetLoadOptionSet(OptionKind kind) {
     if (kind == OptionKind::Boot) {
-        return {kind, gBootOptions, gBootDisabledMarker, VARIABLE_BOOT_ORDER, VARIABLE_BOOT_OPTION_COUNT, u"BootOrder", u"Boot%04X"};
+        return {kind,         gBootOptions, gBootDisabledMarker, VARIABLE_BOOT_ORDER, VARIABLE_BOOT_OPTION_COUNT,
+                u"BootOrder", u"Boot%04X"};
     }
-    return {kind, gDriverOptions, gDriverDisabledMarker, VARIABLE_DRIVER_ORDER, VARIABLE_DRIVER_OPTION_COUNT, u"DriverOrder", u"Driver%04X"};
+    return {kind,           gDriverOptions, gDriverDisabledMarker, VARIABLE_DRIVER_ORDER, VARIABLE_DRIVER_OPTION_COUNT,
+            u"DriverOrder", u"Driver%04X"};
 }
 
 BOOT_OPTION_ENTRY* LOAD_OPTION_SET::Find(uint16_t number) const {
@@ -176,7 +178,8 @@ EFI_STATUS CommitDeletedOptions() {
         if (set.Find(deleted.option.number) != nullptr) {
             return true;
         }
-        const EFI_STATUS status = DeleteVariable(set.VariableName(deleted.option.number).data(), EFI_GLOBAL_VARIABLE_GUID);
+        const EFI_STATUS status =
+            DeleteVariable(set.VariableName(deleted.option.number).data(), EFI_GLOBAL_VARIABLE_GUID);
         const bool isGone = !EFI_ERROR(status) || status == EFI_NOT_FOUND;
         result = isGone ? result : status;
         return isGone;
@@ -191,7 +194,8 @@ void RestoreDeletedOptions() {
         const LOAD_OPTION_SET set = GetLoadOptionSet(deleted.kind);
         if (set.Find(deleted.option.number) == nullptr) {
             // Without memory the option is missing from the list until the next start; its variable is untouched.
-            static_cast<void>(set.Options.Insert(std::min(deleted.listIndex, set.Options.size()), std::move(deleted.option)));
+            static_cast<void>(
+                set.Options.Insert(std::min(deleted.listIndex, set.Options.size()), std::move(deleted.option)));
         }
     }
     ReselectLegacyOption(selected);

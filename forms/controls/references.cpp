@@ -12,7 +12,8 @@ namespace {
 
 PoolString DevicePathToTextString(const EFI_DEVICE_PATH_PROTOCOL* path) {
     auto* toText = LocateProtocol<EFI_DEVICE_PATH_TO_TEXT_PROTOCOL>();
-    return PoolString(toText != nullptr && path != nullptr ? toText->ConvertDevicePathToText(path, false, true) : nullptr);
+    return PoolString(toText != nullptr && path != nullptr ? toText->ConvertDevicePathToText(path, false, true)
+                                                           : nullptr);
 }
 
 std::optional<uint16_t> FindPageByDevicePath(EFI_HII_HANDLE strings, EFI_STRING_ID devicePath) {
@@ -106,7 +107,8 @@ std::optional<uint16_t> FindPageByFormset(const EFI_GUID& formsetGuid, uint16_t 
 
 PoolString GetHiiHandleDevicePathText(EFI_HII_HANDLE handle) {
     EFI_HANDLE driver = nullptr;
-    return EFI_ERROR(GetPackageListDriver(handle, driver)) ? nullptr : DevicePathToTextString(DevicePathFromHandle(driver));
+    return EFI_ERROR(GetPackageListDriver(handle, driver)) ? nullptr
+                                                           : DevicePathToTextString(DevicePathFromHandle(driver));
 }
 
 bool IsPageOfDevice(const SETUP_PAGE_RECORD& page, const char16_t* devicePathText) {

@@ -32,7 +32,8 @@ EFI_STRING_ID GetOptionNameToken(OptionKind kind, EFI_HII_HANDLE handle, size_t 
     if (index >= options.size()) {
         return INVALID_STRING_ID;
     }
-    const char16_t* name = kind == OptionKind::Boot ? GetBootOptionName(options[index]) : options[index].description.get();
+    const char16_t* name =
+        kind == OptionKind::Boot ? GetBootOptionName(options[index]) : options[index].description.get();
     name = TextView(name).data();
     NameTokens& cache = GetNameTokens(kind);
     if (handle != cache.listHandle || (index >= cache.tokens.size() && !cache.tokens.Resize(options.size()))) {
@@ -45,7 +46,8 @@ EFI_STRING_ID GetOptionNameToken(OptionKind kind, EFI_HII_HANDLE handle, size_t 
         return token;
     }
     // After an edit the old name may still be on show, in the list of changes.
-    token = isCached && !gValueChanged ? SetStringAllLanguages(handle, token, name) : NewHiiStringAllLanguages(handle, name);
+    token = isCached && !gValueChanged ? SetStringAllLanguages(handle, token, name)
+                                       : NewHiiStringAllLanguages(handle, name);
     return token;
 }
 

@@ -5,7 +5,7 @@ namespace {
 // Keeps a hostile expression that doubles a text again and again from using up the memory.
 constexpr size_t MAX_TEXT_LENGTH = 0x8000;
 
-template<typename Number>
+template <typename Number>
 int Sign(Number number) {
     return (number > 0) - (number < 0);
 }

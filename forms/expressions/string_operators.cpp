@@ -18,8 +18,8 @@ void UpperCaseLatinLetters(char16_t* text) {
 }
 
 // Null when the stack has failed already or the protocol is missing.
-EFI_UNICODE_COLLATION_PROTOCOL* GetCollation(ExpressionStack& stack) {
-    EFI_UNICODE_COLLATION_PROTOCOL* collation = nullptr;
+EFI_UNICODE_COLLATION2_PROTOCOL* GetCollation(ExpressionStack& stack) {
+    EFI_UNICODE_COLLATION2_PROTOCOL* collation = nullptr;
     stack.Fail(LocateUnicodeCollation(collation));
     return stack.Failed() ? nullptr : collation;
 }
@@ -196,10 +196,18 @@ struct StringOperator {
 };
 
 constexpr StringOperator STRING_OPERATORS[] = {
-    {EFI_IFR_TO_LOWER_OP, ChangeCase}, {EFI_IFR_TO_UPPER_OP, ChangeCase}, {EFI_IFR_MATCH_OP, Match},
-    {EFI_IFR_TO_UINT_OP, ToInteger},   {EFI_IFR_TO_STRING_OP, ToString},  {EFI_IFR_TO_BOOLEAN_OP, ToBoolean},
-    {EFI_IFR_MID_OP, Mid},             {EFI_IFR_FIND_OP, Find},           {EFI_IFR_TOKEN_OP, Token},
-    {EFI_IFR_SPAN_OP, Span},           {EFI_IFR_LENGTH_OP, Length},       {EFI_IFR_CATENATE_OP, Catenate},
+    {EFI_IFR_TO_LOWER_OP, ChangeCase},
+    {EFI_IFR_TO_UPPER_OP, ChangeCase},
+    {EFI_IFR_MATCH_OP, Match},
+    {EFI_IFR_TO_UINT_OP, ToInteger},
+    {EFI_IFR_TO_STRING_OP, ToString},
+    {EFI_IFR_TO_BOOLEAN_OP, ToBoolean},
+    {EFI_IFR_MID_OP, Mid},
+    {EFI_IFR_FIND_OP, Find},
+    {EFI_IFR_TOKEN_OP, Token},
+    {EFI_IFR_SPAN_OP, Span},
+    {EFI_IFR_LENGTH_OP, Length},
+    {EFI_IFR_CATENATE_OP, Catenate},
 };
 
 } // namespace

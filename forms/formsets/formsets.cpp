@@ -10,7 +10,7 @@ PoolArray<FORMSET_ENTRY> gFormsetEntries;
 namespace {
 
 // Calls a database function that reports the size it needs, and calls it again with a buffer of that size.
-template<typename Element, typename Query>
+template <typename Element, typename Query>
 PoolArray<Element> QueryDatabase(Query query) {
     PoolArray<Element> buffer;
     size_t size = 0;

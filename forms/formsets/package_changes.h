@@ -8,7 +8,7 @@
 struct PACKAGE_CHANGE_NODE {
     EFI_HII_HANDLE HiiHandle = nullptr;
     size_t NotifyType = 0;
-    bool IsNewList = false; // this node, or an older one that it replaced, announced a new package list
+    bool IsNewList = false;              // this node, or an older one that it replaced, announced a new package list
     std::optional<FormsPackage> Package; // as it was when the change was reported
 };
 

@@ -27,7 +27,7 @@ void EFIAPI RefreshIdEventNotify(EFI_EVENT, void* context) {
     }
 }
 
-template<typename Predicate>
+template <typename Predicate>
 void CloseEventsIf(Predicate shouldClose) {
     gRefreshEventTable.RemoveIf([&](const REFRESH_EVENT_ENTRY& entry) {
         if (!shouldClose(*entry.Control)) {
@@ -47,7 +47,8 @@ EFI_STATUS CreateRefreshIdEvent(SETUP_CONTROL_RECORD& control) {
     }
     const EFI_GUID group = ReadOpcodeGuid(refreshId);
     EFI_EVENT event = nullptr;
-    if (EFI_ERROR(gBS->CreateEventEx(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, RefreshIdEventNotify, &control, &group, &event))) {
+    if (EFI_ERROR(
+            gBS->CreateEventEx(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, RefreshIdEventNotify, &control, &group, &event))) {
         return EFI_UNSUPPORTED;
     }
     if (!gRefreshEventTable.Append({event, &control})) {

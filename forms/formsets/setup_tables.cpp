@@ -20,7 +20,7 @@ PoolArray<OpcodeBuffer> gTopPageRefs;
 PoolArray<SETUP_CONTROL_RECORD*> gReleasedControls;
 
 // Hands a new record to its owner list and enters it in a table.
-template<typename Record>
+template <typename Record>
 Record* Enlist(PoolPtr<Record> record, PoolArray<PoolPtr<Record>>& owners, PoolArray<Record*>& table) {
     Record* address = record.get();
     return address != nullptr && owners.Append(std::move(record)) && table.Append(address) ? address : nullptr;

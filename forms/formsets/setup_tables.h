@@ -17,7 +17,7 @@ SETUP_PAGE_RECORD* FindPageInUse(uint32_t pageIndex);
 EFI_GUID GetPageFormsetGuid(const SETUP_PAGE_HEAD& page);
 
 // Visits the controls of every page in use, in page order.
-template<typename Visit>
+template <typename Visit>
 void ForEachControlInUse(Visit visit) {
     for (const SETUP_PAGE_RECORD* page : gPageTable) {
         if (IsPageInUse(*page)) {

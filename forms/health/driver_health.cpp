@@ -78,8 +78,9 @@ PoolString GetComponentName(EFI_HANDLE driver, EFI_HANDLE controller, EFI_HANDLE
     std::array<char, 40> language;
     CopyText(language, languages.substr(0, languages.find(';')));
     const char16_t* name = nullptr;
-    const EFI_STATUS status = controller == nullptr ? names->GetDriverName(names, language.data(), &name)
-                                                    : names->GetControllerName(names, controller, child, language.data(), &name);
+    const EFI_STATUS status = controller == nullptr
+                                  ? names->GetDriverName(names, language.data(), &name)
+                                  : names->GetControllerName(names, controller, child, language.data(), &name);
     return EFI_ERROR(status) || name == nullptr ? nullptr : DuplicateText(TextView(name));
 }
 

@@ -15,17 +15,15 @@
 
 using Opcode = const EFI_IFR_OP_HEADER*;
 
-inline std::span<const uint8_t> OpcodeBytes(Opcode opcode)
-{
+inline std::span<const uint8_t> OpcodeBytes(Opcode opcode) {
     return {reinterpret_cast<const uint8_t*>(opcode), opcode->Length};
 }
 
-inline bool IsOpcode(Opcode opcode, EFI_IFR_OPCODE code)
-{
+inline bool IsOpcode(Opcode opcode, EFI_IFR_OPCODE code) {
     return opcode != nullptr && opcode->OpCode == code;
 }
 
-template<typename... Codes>
+template <typename... Codes>
 bool IsAnyOpcode(Opcode opcode, Codes... codes) {
     return (IsOpcode(opcode, codes) || ...);
 }
@@ -36,9 +34,8 @@ inline bool OpensScope(Opcode opcode) {
 }
 
 // The field at `offset`; whatever lies beyond the opcode's length reads as 0.
-template<typename Field>
-Field ReadOpcodeField(Opcode opcode, size_t offset)
-{
+template <typename Field>
+Field ReadOpcodeField(Opcode opcode, size_t offset) {
     Field field{};
     if (opcode != nullptr && offset < opcode->Length) {
         std::memcpy(&field, OpcodeBytes(opcode).data() + offset, std::min(sizeof(Field), opcode->Length - offset));
@@ -47,9 +44,8 @@ Field ReadOpcodeField(Opcode opcode, size_t offset)
 }
 
 // The opcode as one of the EFI_IFR_* records; whatever lies beyond its length reads as 0.
-template<typename Record>
-Record ReadOpcode(Opcode opcode)
-{
+template <typename Record>
+Record ReadOpcode(Opcode opcode) {
     return ReadOpcodeField<Record>(opcode, 0);
 }
 
@@ -59,9 +55,8 @@ inline EFI_GUID ReadOpcodeGuid(Opcode opcode) {
 }
 
 // What follows the fixed part `Record` within the opcode: a name, a value or a list.
-template<typename Record>
-std::span<const uint8_t> OpcodeTail(Opcode opcode)
-{
+template <typename Record>
+std::span<const uint8_t> OpcodeTail(Opcode opcode) {
     return OpcodeBytes(opcode).subspan(std::min<size_t>(sizeof(Record), opcode->Length));
 }
 
@@ -130,7 +125,7 @@ public:
     [[nodiscard]] bool Append(std::span<const uint8_t> bytes);
 
     // Appends one EFI_IFR_* record, whose header's length is filled in here.
-    template<typename Record>
+    template <typename Record>
     [[nodiscard]] bool AppendRecord(Record record, size_t length = sizeof(Record)) {
         record.Header.Length = static_cast<uint8_t>(length);
         return Append({reinterpret_cast<const uint8_t*>(&record), length});
@@ -142,7 +137,7 @@ public:
     size_t OffsetOf(Opcode opcode) const;
 
     // Lets `edit` change one of the buffer's opcodes as a `Record`; fields that the opcode is too short for are lost.
-    template<typename Record, typename Edit>
+    template <typename Record, typename Edit>
     void Modify(Opcode opcode, Edit edit) {
         auto record = ReadOpcode<Record>(opcode);
         edit(record);

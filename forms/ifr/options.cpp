@@ -8,7 +8,7 @@
 namespace {
 
 // Calls `visit` for each option that is not suppressed, until it answers false.
-template<typename Visit>
+template <typename Visit>
 void VisitVisibleOptions(const SETUP_CONTROL_RECORD& control, Visit visit) {
     Opcode region = nullptr; // the outermost SUPPRESS_IF around the current opcode
     Opcode regionEnd = nullptr;
@@ -38,7 +38,7 @@ bool CollectOptionOpcodes(const SETUP_CONTROL_RECORD& control, PoolArray<QUESTIO
     VisitVisibleOptions(control, [&](Opcode opcode) {
         const auto record = ReadOpcode<EFI_IFR_ONE_OF_OPTION>(opcode);
         QUESTION_OPTION option{record.Option, 0};
-        std::memcpy(&option.Value, record.Value.Bytes, GetOptionValueWidth(opcode));
+        std::memcpy(&option.Value, &record.Value, GetOptionValueWidth(opcode));
         complete = options.Append(option);
         return complete;
     });

@@ -85,7 +85,8 @@ void ReadScopeOpcode(QUESTION_INFO& info, Opcode statement, Opcode inner) {
         // One option cannot stand for a whole ordered list.
         if (statement->OpCode != EFI_IFR_ORDERED_LIST_OP) {
             const uint8_t flags = ReadOpcode<EFI_IFR_ONE_OF_OPTION>(inner).Flags;
-            NoteDefault(info, ConvertIfrValue(inner), flags & EFI_IFR_OPTION_DEFAULT, flags & EFI_IFR_OPTION_DEFAULT_MFG);
+            NoteDefault(info, ConvertIfrValue(inner), flags & EFI_IFR_OPTION_DEFAULT,
+                        flags & EFI_IFR_OPTION_DEFAULT_MFG);
         }
         break;
     case EFI_IFR_DEFAULT_OP:

@@ -12,7 +12,7 @@ namespace {
 
 constexpr uint32_t VARSTORE_KIND_FLAGS = VARIABLE_FLAG_EFI_VARSTORE | VARIABLE_FLAG_NAME_VALUE;
 
-template<typename Predicate>
+template <typename Predicate>
 std::optional<uint32_t> FindVariable(const EFI_GUID& guid, Predicate matches) {
     for (uint32_t index = 0; index < GetVariableCount(); ++index) {
         if (gVariableTable[index]->Guid == guid && matches(index, *gVariableTable[index])) {
@@ -22,7 +22,7 @@ std::optional<uint32_t> FindVariable(const EFI_GUID& guid, Predicate matches) {
     return std::nullopt;
 }
 
-template<typename Record>
+template <typename Record>
 SETUP_VARIABLE_RECORD ReadNamedVarStore(Opcode opcode) {
     const auto varStore = ReadOpcode<Record>(opcode);
     const auto name = OpcodeTail<Record>(opcode);

@@ -49,7 +49,8 @@ EFI_STATUS RouteConfig(EFI_HII_HANDLE handle, const char16_t* configuration) {
 
 } // namespace
 
-EFI_STATUS ReadVariableThroughHii(const SETUP_VARIABLE_RECORD& variable, size_t offset, size_t width, PoolBytes& value) {
+EFI_STATUS ReadVariableThroughHii(const SETUP_VARIABLE_RECORD& variable, size_t offset, size_t width,
+                                  PoolBytes& value) {
     if (variable.HiiHandle == nullptr || width == 0) {
         return EFI_NOT_FOUND;
     }

@@ -116,7 +116,8 @@ EFI_STATUS SaveLoadOptionOrder(OptionKind kind) {
     if (kind == OptionKind::Boot && !SameBytes(BytesOfElements(ReadStoredOrder(kind)), BytesOfElements(order))) {
         SignalEventByProtocolInstall(BOOT_ORDER_CHANGED_GUID);
     }
-    failure.Note(WriteOrDelete(set.OrderName, EFI_GLOBAL_VARIABLE_GUID, VARIABLE_STORED_RUNTIME, BytesOfElements(order)));
+    failure.Note(
+        WriteOrDelete(set.OrderName, EFI_GLOBAL_VARIABLE_GUID, VARIABLE_STORED_RUNTIME, BytesOfElements(order)));
     return failure.Status();
 }
 

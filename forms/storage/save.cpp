@@ -45,8 +45,8 @@ void MarkResetRequired() {
 // Every variable is written, changed or not, and many a driver refuses that. It matters only if an edit is lost.
 bool HoldsUnsavedEdit(uint32_t index) {
     const PoolBytes stored = ReadVariableByIndex(index);
-    const bool showsDefaults = stored.empty() && index < gStdDefaultsCache.size() &&
-                               !IsDirectVariable(index, *gVariableTable[index]);
+    const bool showsDefaults =
+        stored.empty() && index < gStdDefaultsCache.size() && !IsDirectVariable(index, *gVariableTable[index]);
     return !SameBytes(gCurrentValueCache[index], showsDefaults ? gStdDefaultsCache[index] : stored);
 }
 
@@ -96,8 +96,8 @@ bool TakesDefaultFromCache(const SETUP_CONTROL_RECORD& control) {
         InvokeQuestionCallback(control, control.QuestionId, CALLBACK_ACTION_DEFAULT_STANDARD) != EFI_UNSUPPORTED) {
         return false;
     }
-    const auto* kept = std::find(std::begin(VARIABLES_WITHOUT_DEFAULTS), std::end(VARIABLES_WITHOUT_DEFAULTS),
-                                 control.VariableIndex);
+    const auto* kept =
+        std::find(std::begin(VARIABLES_WITHOUT_DEFAULTS), std::end(VARIABLES_WITHOUT_DEFAULTS), control.VariableIndex);
     return kept == std::end(VARIABLES_WITHOUT_DEFAULTS) && !(control.Flags & CONTROL_FLAG_DEFAULT_EXPRESSION) &&
            HasValueStorage(control);
 }

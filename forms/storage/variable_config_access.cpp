@@ -69,7 +69,8 @@ EFI_STATUS EFIAPI VariableExtractConfig(EFI_HII_CONFIG_ACCESS_PROTOCOL*, const c
         return status;
     }
     if (!header.rest.empty()) {
-        return gHiiConfigRouting->BlockToConfig(gHiiConfigRouting, request, value.data(), value.size(), results, progress);
+        return gHiiConfigRouting->BlockToConfig(gHiiConfigRouting, request, value.data(), value.size(), results,
+                                                progress);
     }
 
     ConfigText whole;

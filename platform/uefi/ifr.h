@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/uefi/types.h"
+#include "platform/uefi/hii.h"
 
 enum EFI_IFR_OPCODE : uint8_t {
     EFI_IFR_FORM_OP = 0x01,
@@ -162,39 +162,6 @@ inline constexpr EFI_GUID EFI_HII_USER_CREDENTIAL_FORMSET_GUID = "337F4407-5AEE-
 inline constexpr EFI_GUID EFI_HII_STANDARD_FORM_GUID = "3BD2F4EC-E524-46E4-A9D8-510117425562"_guid;
 
 #pragma pack(push, 1)
-
-struct EFI_HII_TIME {
-    uint8_t Hour;
-    uint8_t Minute;
-    uint8_t Second;
-};
-
-struct EFI_HII_DATE {
-    uint16_t Year;
-    uint8_t Month;
-    uint8_t Day;
-};
-
-struct EFI_HII_REF {
-    uint16_t QuestionId;
-    uint16_t FormId;
-    EFI_GUID FormSetGuid;
-    EFI_STRING_ID DevicePath;
-};
-
-union EFI_IFR_TYPE_VALUE {
-    uint8_t Bytes[22];
-    uint8_t u8;
-    uint16_t u16;
-    uint32_t u32;
-    uint64_t u64;
-    uint8_t b;
-    EFI_HII_TIME time;
-    EFI_HII_DATE date;
-    EFI_STRING_ID string;
-    EFI_HII_REF ref;
-};
-static_assert(sizeof(EFI_IFR_TYPE_VALUE) == 22);
 
 struct EFI_IFR_OP_HEADER {
     EFI_IFR_OPCODE OpCode;
