@@ -80,8 +80,10 @@ static_assert(sizeof(EFI_GUID) == 16);
 
 namespace detail {
 
-// Never defined: reaching it makes the literal that is being parsed a compile error.
-void MalformedGuidLiteral();
+// Not constexpr: reaching it makes the constant that is being parsed a compile error.
+[[noreturn]] inline void MalformedGuidLiteral() {
+    __builtin_trap();
+}
 
 constexpr uint32_t ParseGuidField(std::string_view digits) {
     uint32_t value = 0;
