@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -9,6 +10,24 @@ inline constexpr size_t JPEG_BLOCK_SIZE = JPEG_BLOCK_SIDE * JPEG_BLOCK_SIDE;
 inline constexpr uint16_t JPEG_MAX_CODE_LENGTH = 16;
 inline constexpr size_t JPEG_MAX_DC_CODES = 12;
 inline constexpr size_t JPEG_MAX_AC_CODES = 162;
+
+enum JPEG_MARKER : uint8_t {
+    JPEG_MARKER_SOF0 = 0xC0,
+    JPEG_MARKER_DHT = 0xC4,
+    JPEG_MARKER_RST0 = 0xD0,
+    JPEG_MARKER_RST7 = 0xD7,
+    JPEG_MARKER_SOI = 0xD8,
+    JPEG_MARKER_EOI = 0xD9,
+    JPEG_MARKER_SOS = 0xDA,
+    JPEG_MARKER_DQT = 0xDB,
+    JPEG_MARKER_DRI = 0xDD,
+    JPEG_MARKER_APP0 = 0xE0,
+    JPEG_MARKER_PREFIX = 0xFF,
+};
+
+constexpr bool IsRestartMarker(uint8_t marker) {
+    return marker >= JPEG_MARKER_RST0 && marker <= JPEG_MARKER_RST7;
+}
 
 // Tables hold their codes in canonical order and end with an entry longer than any code.
 struct HUFFMAN_CODE_ENTRY {

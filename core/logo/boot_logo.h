@@ -7,5 +7,5 @@ void ShowBootLogoUhd();
 // The screen that POST shows without quiet boot: a small logo with the messages below it.
 void DrawPostTextScreen();
 
-// Wipes the graphics, withdraws the boot logo from the operating system and draws the POST text screen.
-void ReplaceLogoWithTextScreen();
+// Clears the graphics and tells the operating system that the boot logo is no longer shown.
+void WipeBootLogo();

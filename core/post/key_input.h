@@ -11,8 +11,14 @@ EFI_STATUS ReadKeyCode(KEY_CODE_INPUT_PROTOCOL& input, KEY_CODE_RECORD& key);
 // Takes the first waiting key and drops the rest, so that a held key does not queue up repeats.
 EFI_STATUS TakeKeyCode(KEY_CODE_INPUT_PROTOCOL& input, KEY_CODE_RECORD& key);
 
-// Sleeps until ConIn has a key and leaves it unread. Above application priority it returns at once.
+// Gives the keyboard's driver a moment in a loop that cannot wait for an event.
+void PauseBetweenPolls();
+
+// Sleeps until ConIn has a key and leaves it unread. Above application priority it only pauses.
 void WaitForConsoleKey();
+
+// Waits for the next key of ConIn, at any priority. 0 for a key without a character.
+char16_t ReadConsoleCharacter();
 
 // Throws away the keys that wait in ConIn, when there is one.
 void ResetConsoleInput();

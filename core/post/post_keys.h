@@ -13,8 +13,8 @@ extern bool gKeyPollingStarted;
 // Loads the hot keys, asks for the boot and drive passwords and starts the key timer. Sets gKeyPollingStarted.
 void StartPostKeyPolling();
 
-// Runs HOOK_POLL_POST_KEYS outside the timer.
-void PollPostKeysOnce();
+// Runs HOOK_POLL_POST_KEYS, for a timer or, without arguments, once.
+void EFIAPI RunPollPostKeysHook(EFI_EVENT event = nullptr, void* context = nullptr);
 
 // Handlers of HOOK_POLL_POST_KEYS.
 void PollPostKeys(EFI_EVENT event, void* context);

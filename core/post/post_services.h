@@ -11,6 +11,8 @@ extern POST_SCREEN_OVERRIDE_PROTOCOL* gPostScreenOverride;
 
 // Looks for the override and, when there is one, hands it the addresses of the engine's state.
 EFI_STATUS LocatePostScreenOverride();
+// The same, giving the override or null.
+const POST_SCREEN_OVERRIDE_PROTOCOL* FindPostScreenOverride();
 
 // The members that the engine calls itself.
 EFI_STATUS EFIAPI PrintPostLine(const char16_t* text);

@@ -16,6 +16,10 @@ inline BOOT_FLOW gBootFlow = BOOT_FLOW_NORMAL;
 
 inline bool gEnterSetupRequested = false;
 
+inline bool HasPostRequest() {
+    return gEnterSetupRequested || gBootFlow != BOOT_FLOW_NORMAL;
+}
+
 // Clear while setup owns the screen.
 inline bool gPostScreenActive = true;
 
