@@ -105,3 +105,20 @@ PoolDevicePath FirmwareFileDevicePath(EFI_HANDLE volume, const EFI_GUID& fileNam
     node.FvFileName = fileName;
     return AppendDevicePathNode(DevicePathFromHandle(volume), node);
 }
+
+EFI_HANDLE FindHandleOnPath(const EFI_GUID& protocol, const EFI_DEVICE_PATH_PROTOCOL* path,
+                            const EFI_DEVICE_PATH_PROTOCOL** rest) {
+    EFI_HANDLE handle = nullptr;
+    if (path == nullptr || EFI_ERROR(gBS->LocateDevicePath(&protocol, &path, &handle)))
+        return nullptr;
+    if (rest != nullptr)
+        *rest = path;
+    return handle;
+}
+
+bool DropLastDevicePathNode(EFI_DEVICE_PATH_PROTOCOL* path) {
+    auto* last = const_cast<EFI_DEVICE_PATH_PROTOCOL*>(LastDevicePathNode(path));
+    if (last != nullptr)
+        *last = END_DEVICE_PATH_NODE;
+    return last != nullptr;
+}

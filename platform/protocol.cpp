@@ -82,3 +82,9 @@ void UpdateTableCrc(EFI_TABLE_HEADER& table) {
     table.CRC32 = 0;
     table.CRC32 = Crc32({reinterpret_cast<const uint8_t*>(&table), table.HeaderSize});
 }
+
+EFI_HANDLE NextNotifiedHandle(void* registration) {
+    EFI_HANDLE handle = nullptr;
+    size_t size = sizeof(handle);
+    return EFI_ERROR(gBS->LocateHandle(ByRegisterNotify, nullptr, registration, &size, &handle)) ? nullptr : handle;
+}

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "platform/pool.h"
+#include "platform/firmware_files.h"
 
 // The raw section of a firmware file, from the first volume that has it; EFI_NOT_FOUND when none has.
-EFI_STATUS ReadFvRawSection(const EFI_GUID& file, PoolBytes& data);
+inline EFI_STATUS ReadFvRawSection(const EFI_GUID& file, PoolBytes& data) {
+    return ReadFirmwareSection(file, EFI_SECTION_RAW, data);
+}

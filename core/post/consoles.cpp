@@ -12,7 +12,6 @@
 #include "core/security/passwords.h"
 #include "core/text/post_message_window.h"
 #include "core/text/text_screen.h"
-#include "core/util/events.h"
 #include "platform/protocol.h"
 #include "platform/protocols/pointer_device.h"
 #include "platform/uefi/console.h"
@@ -70,7 +69,7 @@ EFI_HANDLE NextArrivedHandle(const ConsoleArrival& arrival) {
 void AdoptSharedConsoleHandle() {
     if (HandleProtocol<EFI_SIMPLE_TEXT_INPUT_PROTOCOL>(gST->ConsoleOutHandle) != nullptr) {
         gST->ConsoleInHandle = gST->ConsoleOutHandle;
-        RenewTableCrc(gST->Hdr);
+        UpdateTableCrc(gST->Hdr);
     }
 }
 
@@ -143,16 +142,13 @@ void ShowQuietBootScreen() {
 EFI_STATUS RegisterConsoleNotifications() {
     // The only failure that counts comes first, so that nothing has run or been armed when the entry gives up.
     EFI_EVENT graphicsEvent = nullptr;
-    void* registration = nullptr;
-    const EFI_STATUS status =
-        CreateProtocolNotify(graphicsEvent, EFI_GRAPHICS_OUTPUT_PROTOCOL::GUID, GopArrivalCallback, nullptr, registration);
+    const EFI_STATUS status = NotifyOnProtocolInstall(EFI_GRAPHICS_OUTPUT_PROTOCOL::GUID, GopArrivalCallback, nullptr, &graphicsEvent);
     if (EFI_ERROR(status)) {
         return status;
     }
     // The first signal finds the consoles that are there already.
     for (ConsoleArrival& arrival : gArrivals) {
-        if (!EFI_ERROR(CreateProtocolNotify(arrival.event, arrival.protocol, ConsoleArrivalCallback, &arrival,
-                                            arrival.registration))) {
+        if (!EFI_ERROR(NotifyOnProtocolInstall(arrival.protocol, ConsoleArrivalCallback, &arrival, &arrival.event, &arrival.registration))) {
             gBS->SignalEvent(arrival.event);
         }
     }
@@ -195,6 +191,14 @@ void ClearConsole(uint8_t attribute) {
         console->EnableCursor(console, false);
         console->SetAttribute(console, attribute);
         console->ClearScreen(console);
+    }
+    NoteConsoleCleared(attribute);
+}
+
+void NoteConsoleCleared(uint8_t attribute) {
+    if (gScreenShadow) {
+        gScreenShadow->attribute.fill(attribute);
+        gScreenShadow->character.fill(u' ');
     }
 }
 

@@ -30,8 +30,11 @@ struct TextModeSize {
 // The size of ConOut's current mode. When it is unknown, the text screen falls back to 80 by 24.
 std::optional<TextModeSize> QueryTextModeOrFallBack();
 
-// Hides the cursor and clears the console, but not the text screen's buffers.
+// Hides the cursor and clears the console. The live text screen stays, and a flush shows its marked rows again.
 void ClearConsole(uint8_t attribute);
+
+// Tells the text screen that the console was blanked behind its back.
+void NoteConsoleCleared(uint8_t attribute);
 
 // Builds the language list, chooses the text mode and shows the logo or the POST text screen.
 void InitPostScreen();

@@ -1,5 +1,6 @@
 #include "core/post/key_input.h"
 
+#include "platform/hardware.h"
 #include "platform/protocol.h"
 #include "platform/uefi/console.h"
 #include "platform/uefi/services.h"
@@ -23,15 +24,10 @@ EFI_STATUS TakeKeyCode(KEY_CODE_INPUT_PROTOCOL& input, KEY_CODE_RECORD& key) {
     return status;
 }
 
-void PauseBetweenPolls() {
-    constexpr size_t PAUSE_MICROSECONDS = 1000;
-    gBS->Stall(PAUSE_MICROSECONDS);
-}
-
 void WaitForConsoleKey() {
     size_t index = 0;
     if (gST->ConIn == nullptr || EFI_ERROR(gBS->WaitForEvent(1, &gST->ConIn->WaitForKey, &index))) {
-        PauseBetweenPolls();
+        CpuPause();
     }
 }
 

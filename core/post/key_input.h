@@ -11,9 +11,6 @@ EFI_STATUS ReadKeyCode(KEY_CODE_INPUT_PROTOCOL& input, KEY_CODE_RECORD& key);
 // Takes the first waiting key and drops the rest, so that a held key does not queue up repeats.
 EFI_STATUS TakeKeyCode(KEY_CODE_INPUT_PROTOCOL& input, KEY_CODE_RECORD& key);
 
-// Gives the keyboard's driver a moment in a loop that cannot wait for an event.
-void PauseBetweenPolls();
-
 // Sleeps until ConIn has a key and leaves it unread. Above application priority it only pauses.
 void WaitForConsoleKey();
 

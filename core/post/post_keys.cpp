@@ -25,7 +25,7 @@ bool gKeyPollingStarted = false;
 
 namespace {
 
-constexpr uint64_t KEY_POLL_PERIOD = 5'000'000; // half a second
+constexpr uint64_t KEY_POLL_PERIOD = 500 * TIMER_MILLISECOND;
 
 constexpr std::array<POST_KEY_ENTRY, 3> SETUP_KEYS{{{SCAN_DELETE, 0, 0}, {SCAN_F2, 0, 0}, {0, u'.', 0}}};
 constexpr POST_KEY_ENTRY BOOT_MENU_KEY{SCAN_F8, 0, 0};
@@ -103,7 +103,7 @@ void EFIAPI RunPollPostKeysHook(EFI_EVENT event, void* context) {
 
 void PollPostKeys(EFI_EVENT, void*) {
     KEY_CODE_INPUT_PROTOCOL* input = FindKeyCodeInput();
-    if (input == nullptr || gST->ConIn == nullptr || HasPostRequest()) {
+    if (input == nullptr || gST->ConIn == nullptr || gSetupRunning || HasPostRequest()) {
         return;
     }
     KEY_CODE_RECORD key{};

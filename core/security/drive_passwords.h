@@ -27,8 +27,8 @@ enum class HddUnlockMode {
     Unlock, // try the typed password
 };
 
-// `question` is the password's IFR opcode. EFI_UNSUPPORTED when there is no such password or the typed one is wrong.
-EFI_STATUS UnlockHddFromControl(const void* question, const char16_t* password, HddUnlockMode mode);
+// EFI_UNSUPPORTED when there is no such password or the typed one is wrong.
+EFI_STATUS UnlockHddFromControl(const SETUP_CONTROL_RECORD& control, const char16_t* password, HddUnlockMode mode);
 
 // Sets or, when empty, clears the current drive's password; EFI_DEVICE_ERROR when the drive refuses. Only
 // EFI_UNSUPPORTED means that the control is no drive password and that its text may be stored as a setting.

@@ -22,8 +22,11 @@ extern ACCESS_LEVEL gAccessLevel;
 // Also publishes the level in "SystemAccess".
 EFI_STATUS SetAccessLevel(ACCESS_LEVEL level);
 
-// The cached value, else the stored one. False unless it has exactly the right size.
-bool ReadEngineSetupVariable(ENGINE_SETUP_VARIABLE& variable);
+// The cached value when it has the right size, else the stored one of whatever size.
+PoolBytes ReadEngineSetupVariable();
+
+// QUIET_BOOT_OFF when the variable is too short to hold it.
+QUIET_BOOT_MODE ReadQuietBootMode();
 
 // PASSWORD_STATE bits for the passwords that are set.
 uint32_t GetPasswordState();

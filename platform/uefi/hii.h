@@ -106,6 +106,7 @@ struct [[gnu::packed]] EFI_FONT_DISPLAY_INFO {
 };
 
 inline constexpr uint32_t EFI_HII_OUT_FLAG_CLIP = 0x01;
+inline constexpr uint32_t EFI_HII_OUT_FLAG_WRAP = 0x02;
 inline constexpr uint32_t EFI_HII_OUT_FLAG_TRANSPARENT = 0x10;
 inline constexpr uint32_t EFI_HII_IGNORE_IF_NO_GLYPH = 0x20;
 inline constexpr uint32_t EFI_HII_IGNORE_LINE_BREAK = 0x40;

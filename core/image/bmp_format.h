@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/image/decoded_image.h"
+#include "platform/bytes.h"
+
+inline constexpr uint16_t BMP_SIGNATURE = 'B' | 'M' << 8;
+
+// The file header and the 40-byte information header. A palette, when there is one, follows.
+struct [[gnu::packed]] BMP_HEADER {
+    uint16_t Signature;
+    uint32_t FileSize;
+    uint32_t Reserved;
+    uint32_t PixelOffset;
+    uint32_t InfoSize;
+    uint32_t Width;
+    uint32_t Height;
+    uint16_t Planes;
+    uint16_t BitsPerPixel;
+    uint32_t Compression;
+    uint32_t ImageSize;
+    uint32_t PixelsPerMeter[2];
+    uint32_t ColorCounts[2];
+};
+static_assert(sizeof(BMP_HEADER) == 54);
+
+// Rows are padded to whole 32-bit words.
+constexpr size_t BmpRowSize(size_t width, size_t bitsPerPixel) {
+    return AlignUp(width * bitsPerPixel, 32) / 8;
+}
+
+// The image as a 24-bit BMP file, in a buffer with room for at least `capacity` bytes. Empty when out of memory.
+PoolBytes EncodeBmpImage(const DecodedImage& image, size_t capacity = 0);
