@@ -49,12 +49,13 @@ PoolArray<EFI_GUID*> GetProtocolsOnHandle(EFI_HANDLE handle) {
         [&](EFI_GUID*** guids, size_t* count) { return gBS->ProtocolsPerHandle(handle, guids, count); });
 }
 
-EFI_STATUS NotifyOnProtocolInstall(const EFI_GUID& guid, EFI_EVENT_NOTIFY notify, void* context, EFI_EVENT* event) {
+EFI_STATUS NotifyOnProtocolInstall(const EFI_GUID& guid, EFI_EVENT_NOTIFY notify, void* context, EFI_EVENT* event,
+                                   void** registration) {
     EFI_STATUS status = gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, notify, context, event);
     if (EFI_ERROR(status))
         return status;
-    void* registration = nullptr;
-    status = gBS->RegisterProtocolNotify(&guid, *event, &registration);
+    void* unused = nullptr;
+    status = gBS->RegisterProtocolNotify(&guid, *event, registration != nullptr ? registration : &unused);
     if (EFI_ERROR(status))
         gBS->CloseEvent(std::exchange(*event, nullptr));
     return status;

@@ -1,6 +1,7 @@
 // Small routines for terminated UTF-16 and ASCII texts.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -56,6 +57,18 @@ constexpr std::optional<uint8_t> HexDigitValue(char16_t character) {
     if (value == std::u16string_view::npos)
         return std::nullopt;
     return static_cast<uint8_t>(value);
+}
+
+/// Takes the first item and its separator off a list such as "en-US;fr-FR".
+template <typename Character>
+constexpr std::basic_string_view<Character> TakeListItem(std::basic_string_view<Character>& list, Character separator) {
+    const auto item = list.substr(0, list.find(separator));
+    list.remove_prefix(std::min(item.size() + 1, list.size()));
+    return item;
+}
+
+constexpr std::u16string_view WithoutTrailingBlanks(std::u16string_view text) {
+    return text.substr(0, text.find_last_not_of(u' ') + 1);
 }
 
 bool EqualsIgnoringCase(std::u16string_view first, std::u16string_view second);

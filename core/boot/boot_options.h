@@ -3,6 +3,7 @@
 #include "platform/pool.h"
 #include "platform/uefi/device_path.h"
 
+#include <array>
 #include <span>
 
 // "BootManager" and "DisabledDevs".
@@ -27,6 +28,7 @@ struct BOOT_OPTION_ENTRY {
     PoolString description; // as shown, which may be more than is stored
     PoolBytes filePathList; // starts with a well-formed device path
     PoolBytes optionalData;
+    bool hasDriveLocation = false; // the description ends in one
 
     // Legacy options only: where their group starts in "LegacyDevOrder", and its devices.
     size_t groupOffset = 0;
@@ -53,6 +55,10 @@ EFI_STATUS EnumerateLoadOptions();
 
 BOOT_OPTION_ENTRY* FindBootOption(uint16_t number);
 BOOT_OPTION_ENTRY* FindDriverOption(uint16_t number);
+
+// "Boot0001" for u"Boot" and 1.
+using OptionVariableName = std::array<char16_t, 11>;
+OptionVariableName MakeOptionVariableName(const char16_t* prefix, uint16_t number);
 
 // Fills everything but the number. EFI_VOLUME_CORRUPTED when the bytes do not hold what they claim.
 EFI_STATUS ParseLoadOption(std::span<const uint8_t> value, BOOT_OPTION_ENTRY& option);

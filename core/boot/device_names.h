@@ -11,6 +11,9 @@ PoolString GetDriveSizeSuffix(const EFI_DEVICE_PATH_PROTOCOL* path);
 // The disk that holds a partition; any other handle is returned as it is.
 EFI_HANDLE GetWholeDiskHandle(EFI_HANDLE blockIoHandle);
 
+// Null when the path has none.
+const EFI_DEVICE_PATH_PROTOCOL* LastMessagingNode(const EFI_DEVICE_PATH_PROTOCOL* path);
+
 // Names a legacy device by the last messaging node of its path; null when that says nothing.
 PoolString DeviceNameFromPath(EFI_HANDLE device, uint16_t bbsIndex, std::span<const HDD_INFO> channels);
 

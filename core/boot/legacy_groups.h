@@ -16,7 +16,10 @@ public:
     size_t DeviceCount() const;
     uint16_t Device(size_t position) const;
     void SetDevice(size_t position, uint16_t entry);
-    std::optional<size_t> Find(uint16_t entry) const;
+    std::optional<size_t> Find(uint16_t entry, size_t from = 0) const;
+
+    // Moves the entry at `from` back to `to`; those in between each move one place forward.
+    void MoveBack(size_t from, size_t to);
 
     // The whole group. The next one starts right behind it.
     std::span<uint8_t> Bytes() const { return m_bytes; }
@@ -26,6 +29,27 @@ private:
 
     std::span<uint8_t> m_bytes;
 };
+
+struct LegacyGroupSearch {
+    std::optional<LegacyGroup> group;
+    bool malformed = false; // the search met bytes that are no group
+};
+
+// The first group of that device type that has devices and that `accepts` takes.
+template <typename Predicate>
+LegacyGroupSearch FindLegacyGroup(std::span<uint8_t> order, uint32_t deviceType, Predicate accepts) {
+    for (size_t offset = 0; offset < order.size();) {
+        const std::optional<LegacyGroup> group = LegacyGroup::At(order, offset);
+        if (!group) {
+            return {.group = std::nullopt, .malformed = true};
+        }
+        if (group->DeviceCount() > 0 && group->DeviceType() == deviceType && accepts(*group)) {
+            return {.group = group};
+        }
+        offset += group->Bytes().size();
+    }
+    return {};
+}
 
 constexpr uint8_t BbsIndexOf(uint16_t entry) {
     return entry & 0xFF;

@@ -85,3 +85,12 @@ struct [[gnu::packed]] LEGACY_GROUP_HEADER {
     uint16_t Length; // of this field and the device words
 };
 static_assert(sizeof(LEGACY_GROUP_HEADER) == 6);
+
+// The node in the path of a block device that stands for an INT 13h drive.
+struct [[gnu::packed]] LEGACY_DRIVE_DEVICE_PATH : DevicePathNode<LEGACY_DRIVE_DEVICE_PATH, BBS_DEVICE_PATH, 9> {
+    uint8_t Bus;
+    uint8_t Device;
+    uint8_t Function;
+    uint64_t DriveNumber;
+};
+static_assert(sizeof(LEGACY_DRIVE_DEVICE_PATH) == 15);
