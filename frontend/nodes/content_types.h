@@ -46,7 +46,7 @@ enum CONTENT_TYPE : uint32_t {
     CONTENT_BOOT_ORDER = 65619,     // the same, and a new order goes into gPendingBootOrder
     CONTENT_BOOT_OPTION = 65620,    // Number is the option number
     CONTENT_BOOT_ENTRY = 65651,     // Number is the boot-menu entry, which a click boots
-    CONTENT_FAVORITE = 266241,      // TextId in the package of the node's Statement
+    CONTENT_FAVORITE = 266241,      // TextId in the package of the node's Control
     CONTENT_CHOICE = 266242,        // ITEM_CHOICE
     CONTENT_SWITCH = 266243,        // Number is the flag
     CONTENT_HOVER_SWITCH = 266244,  // the same; the handler also hears of the pointer
