@@ -32,12 +32,13 @@ enum MSGBOX_ACTION : uint32_t {
 void MessageBoxYesAction(const NodeEvent& event);
 void MessageBoxNoAction(const NodeEvent& event);
 
-// Each asks its question and returns at once.
+// Each asks its question and returns at once. ConfirmSpecialAction (core/front_end.h) asks the others by their codes.
 void ConfirmSaveAndExit();
 void ConfirmExitWithoutSaving();
 void ConfirmResetWithoutSaving();
-void ConfirmSaveValues();
 void ConfirmLoadPrevious();
 void ConfirmLoadDefaults();
-void ConfirmSaveUserDefaults();
-void ConfirmRestoreUserDefaults();
+
+// Saves the working values together with what the simple mode and the start page hold back. False when the engine has
+// refused, and told the user why.
+bool SaveAllSettings();

@@ -1,8 +1,6 @@
 // Which tree is on screen, which one the user returns to, and the loops of modal dialogs.
 #pragma once
 
-#include "gui/front_end.h"
-
 struct UI_NODE;
 struct UI_NODE_INFO;
 
@@ -12,6 +10,9 @@ extern const UI_NODE_INFO* gCurrentFocusInfo;
 
 // The tree that ShowPage showed last. It is only ever compared: it may have been freed since.
 extern const UI_NODE* gShownTree;
+
+// True while the innermost loop is that of a Modality::Dialog. Of the hot keys only F12 works then.
+extern bool gModalDialogActive;
 
 // Has the main loop show the current page afresh at the end of its turn.
 extern bool gPageRebuildPending;
@@ -27,12 +28,13 @@ void SwitchToPage(UI_NODE* root, const UI_NODE_INFO* focus = nullptr);
 void ReturnToCurrentPage();
 
 enum class Modality {
-    Dialog, // sets gModalDialogActive: no hot keys but F12, and a list box ends the loop with its row
-    Tool,   // only keeps the caller waiting
+    Dialog,
+    Tool, // only keeps the caller waiting; the hot keys go on working
 };
 
 // Shows the tree and runs a loop until EndModalDialog, then returns to the current page. Such loops may nest.
-void RunModalDialog(UI_NODE*& tree, Modality modality = Modality::Dialog, const UI_NODE_INFO* focus = nullptr);
+// Pass the global that holds the tree: the tree may be rebuilt meanwhile.
+void RunModalDialog(UI_NODE* const& tree, Modality modality = Modality::Dialog, const UI_NODE_INFO* focus = nullptr);
 
 // Ends the innermost RunModalDialog.
 void EndModalDialog();

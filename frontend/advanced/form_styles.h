@@ -1,7 +1,9 @@
-// The keys by which the generated nodes of a form page find their look in the form style table.
+// The look of the form pages, and the keys by which their generated nodes find it.
 #pragma once
 
 #include <cstdint>
+
+struct UI_NODE;
 
 enum FORM_STYLE_KEY : uint32_t {
     STYLE_BACK_BUTTON = 30744,
@@ -27,7 +29,6 @@ enum FORM_STYLE_KEY : uint32_t {
     STYLE_TEXT_PROMPT = 65542,
     STYLE_CHECKBOX_PROMPT = 65545,
     STYLE_ONE_OF_PROMPT = 65547,
-    STYLE_HEADING_PROMPT = 65549,
     STYLE_TABLE_SUBTITLE = 65565,
     STYLE_TABLE_PROMPT = 65566,
 
@@ -39,9 +40,10 @@ enum FORM_STYLE_KEY : uint32_t {
     STYLE_TEXT_VALUE = 65543,
     STYLE_ACTION_VALUE = 65544,
     STYLE_ONE_OF_VALUE = 65546,
-    STYLE_PASSWORD_VALUE = 65548,
     STYLE_DATE_VALUE = 65551,
     STYLE_TIME_VALUE = 65552,
     STYLE_EDIT_VALUE = 65554,
     STYLE_TABLE_VALUE = 65567,
 };
+
+void ApplyFormStyles(UI_NODE& root);

@@ -1,0 +1,11 @@
+// The road of a changed value back into the engine.
+#pragma once
+
+#include "frontend/nodes/ui_node.h"
+
+// Does what the user asked of a statement: follows a link, runs an action, or stores the widget's new value, tells the
+// question's driver and refreshes the page.
+void ActivateStatement(UI_NODE& node, const TypedValue& value);
+
+// Has all strings read in the language of the working value from now on. True when that is another one.
+bool AdoptWorkingLanguage();
