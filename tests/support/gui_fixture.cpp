@@ -1,7 +1,16 @@
 #include "tests/support/gui_fixture.h"
 
+#include "board/images/image_resource.h"
+#include "core/logo/firmware_sections.h"
+#include "gui/app/back_buffer.h"
 #include "gui/app/compositor.h"
-#include "tests/support/gui_start.h"
+#include "gui/base/tick_count.h"
+#include "gui/text/fonts.h"
+#include "platform/protocol.h"
+#include "platform/protocols/image_resource.h"
+#include "platform/protocols/picture_ids.h"
+#include "tests/host/clock.h"
+#include "tests/host/console.h"
 
 namespace host {
 namespace {
@@ -11,23 +20,33 @@ constexpr int TURNS_TO_SETTLE = 3;
 constexpr uint32_t TURN_MS = 10;
 constexpr uint32_t MOST_IDLE_MODAL_TURNS = 500;
 
-std::vector<Rect> gBlits;
-decltype(EFI_GRAPHICS_OUTPUT_PROTOCOL::Blt) gDisplayBlt;
-
-EFI_STATUS EFIAPI RecordBlt(EFI_GRAPHICS_OUTPUT_PROTOCOL* self, EFI_GRAPHICS_OUTPUT_BLT_PIXEL* buffer,
-                            EFI_GRAPHICS_OUTPUT_BLT_OPERATION operation, size_t sourceX, size_t sourceY, size_t x,
-                            size_t y, size_t width, size_t height, size_t delta) {
-    if (operation == EfiBltBufferToVideo) {
-        gBlits.push_back(Rect::FromSize(x, y, width, height));
+void Require(bool done, const std::string& step) {
+    if (!done) {
+        Fatal("cannot " + step);
     }
-    return gDisplayBlt(self, buffer, operation, sourceX, sourceY, x, y, width, height, delta);
+}
+
+void LoadPicturesAndFonts() {
+    Require(!EFI_ERROR(board::InstallImageResource()) &&
+                !EFI_ERROR(LocateProtocol<IMAGE_RESOURCE_PROTOCOL>()->LoadImageSet(&GUI_IMAGE_SET_GUID)),
+            "load the pictures");
+    for (const EFI_GUID& file : GUI_FONT_FILE_GUIDS) {
+        PoolBytes font;
+        Require(!EFI_ERROR(ReadFvRawSection(file, font)) && AddGuiFont(file, std::move(font)), "load a font");
+    }
 }
 
 } // namespace
 
 GuiTest::GuiTest() {
-    gDisplayBlt = std::exchange(StartGui().Blt, RecordBlt);
+    SetPollCost(0us);
+    ConnectKeyboard();
+    auto* display = HandleProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(ConnectGraphics());
+    LoadPicturesAndFonts();
+    CBackBuffer::GetInstance().Reset(display, DisplayRect().Width(), DisplayRect().Height());
+    Require(!EFI_ERROR(CDesktop::Open()), "open the desktop");
     App().SetPointerSource(this);
+    GetTscTicksPerSecond(); // its stall would otherwise fall into some test's measurement
 }
 
 CView& GuiTest::AddBox(CView& parent, const Rect& bounds, Color color) {
@@ -42,6 +61,10 @@ void GuiTest::HideCursor() {
     CScreenCompositor::GetInstance().GetCursorView()->SetVisible(false);
 }
 
+bool GuiTest::HasWaitingInput() const {
+    return !m_reports.empty() || QueuedKeyCount() != 0;
+}
+
 void GuiTest::RunTurn() {
     m_pollsInTurn = 0;
     App().RunMainTurn();
@@ -49,7 +72,7 @@ void GuiTest::RunTurn() {
 
 void GuiTest::Settle() {
     for (int quietTurns = 0; !m_inAction && quietTurns < TURNS_TO_SETTLE;) {
-        quietTurns = m_reports.empty() && !HasWaitingKeys() ? quietTurns + 1 : 0;
+        quietTurns = !HasWaitingInput() ? quietTurns + 1 : 0;
         RunTurn();
     }
 }
@@ -58,7 +81,7 @@ void GuiTest::RunFor(uint32_t milliseconds) {
     while (milliseconds > 0) {
         const uint32_t step = std::min(milliseconds, TURN_MS);
         milliseconds -= step;
-        gBS->Stall(step * 1000);
+        AdvanceClock(step * 1ms);
         if (!m_inAction) {
             RunTurn();
         }
@@ -67,7 +90,7 @@ void GuiTest::RunFor(uint32_t milliseconds) {
 }
 
 void GuiTest::PressKey(uint16_t scanCode, char16_t character, uint32_t shiftState) {
-    QueueKey({.ScanCode = scanCode, .UnicodeChar = character, .ShiftState = KEY_SHIFT_VALID | shiftState});
+    QueueKey({{scanCode, character}, {EFI_SHIFT_STATE_VALID | shiftState, EFI_TOGGLE_STATE_VALID}});
     Settle();
 }
 
@@ -119,12 +142,16 @@ void GuiTest::TurnWheel(int32_t steps) {
 }
 
 std::vector<Rect> GuiTest::TakeBlits() {
-    return std::exchange(gBlits, {});
+    std::vector<Rect> rects;
+    for (const BltArea& area : std::exchange(WrittenAreas(), {})) {
+        rects.push_back(Rect::FromSize(area.x, area.y, area.width, area.height));
+    }
+    return rects;
 }
 
 // Every turn of every loop comes through here, which makes it the place to drive a modal loop from.
 EFI_STATUS GuiTest::ReadPointerState(POINTER_STATE& state) {
-    if (m_reports.empty() && !HasWaitingKeys()) {
+    if (!HasWaitingInput()) {
         RunNextAction();
     }
     if (m_reports.empty()) {

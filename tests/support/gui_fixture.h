@@ -53,6 +53,7 @@ protected:
 private:
     EFI_STATUS ReadPointerState(POINTER_STATE& state) override;
     POINTER_DEVICE_PROTOCOL* GetDevice() const override { return nullptr; }
+    bool HasWaitingInput() const;
     void RunTurn();
     void RunNextAction();
 

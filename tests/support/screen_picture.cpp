@@ -3,11 +3,9 @@
 #include "gui/image/image_decoder.h"
 #include "platform/protocol.h"
 #include "platform/uefi/graphics.h"
-#include "tests/host/paths.h"
+#include "tests/host/console.h"
 
 #include "SkBitmap.h"
-
-#include <zlib.h>
 
 #include <cstdlib>
 
@@ -37,45 +35,9 @@ int ColorDistance(Color first, Color second) {
     return std::max({channel(0), channel(8), channel(16), channel(24)});
 }
 
-void AppendBigEndian(Bytes& bytes, uint32_t value, int size = 4) {
-    while (size-- > 0) {
-        bytes.push_back(static_cast<uint8_t>(value >> 8 * size));
-    }
-}
-
-void AppendChunk(Bytes& png, std::string_view type, const Bytes& data) {
-    AppendBigEndian(png, data.size());
-    const size_t start = png.size();
-    png.insert(png.end(), type.begin(), type.end());
-    png.insert(png.end(), data.begin(), data.end());
-    AppendBigEndian(png, Crc32(ByteSpan(png).subspan(start)));
-}
-
 void WritePng(const std::filesystem::path& path, const Rect& area) {
-    constexpr uint8_t NO_FILTER = 0;
-    Bytes rows;
-    size_t index = 0;
-    for (const Color pixel : ReadDisplay(area)) {
-        if (index++ % area.Width() == 0) {
-            rows.push_back(NO_FILTER);
-        }
-        AppendBigEndian(rows, pixel, 3);
-    }
-    uLongf packedSize = compressBound(rows.size());
-    Bytes packed(packedSize);
-    compress(packed.data(), &packedSize, rows.data(), rows.size());
-    packed.resize(packedSize);
-
-    Bytes header;
-    AppendBigEndian(header, area.Width());
-    AppendBigEndian(header, area.Height());
-    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8 bits each of red, green and blue; not interlaced
-
-    Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    AppendChunk(png, "IHDR", header);
-    AppendChunk(png, "IDAT", packed);
-    AppendChunk(png, "IEND", {});
-    WriteHostFile(path, png);
+    SaveAreaAsPng(path, {static_cast<size_t>(area.left), static_cast<size_t>(area.top),
+                         static_cast<size_t>(area.Width()), static_cast<size_t>(area.Height())});
 }
 
 std::filesystem::path ScreenshotPath(const std::string& name) {
@@ -99,11 +61,10 @@ size_t CountDifferences(const std::filesystem::path& referencePath, const Rect& 
 } // namespace
 
 Rect DisplayRect() {
-    const auto& mode = *LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>()->Mode->Info;
-    return Rect::FromSize(0, 0, mode.HorizontalResolution, mode.VerticalResolution);
+    return Rect::FromSize(0, 0, FrameSize().width, FrameSize().height);
 }
 
-Color PixelAt(int32_t x, int32_t y) {
+Color ColorAt(int32_t x, int32_t y) {
     return ReadDisplay(Rect::FromSize(x, y, 1, 1)).front();
 }
 

@@ -17,7 +17,7 @@ namespace host {
 Rect DisplayRect();
 
 // Always with alpha 255.
-Color PixelAt(int32_t x, int32_t y);
+Color ColorAt(int32_t x, int32_t y);
 size_t CountPixels(const Rect& area, Color color);
 // The smallest rectangle around the pixels of `area` that are not of the colour `background`.
 Rect FindInk(const Rect& area, Color background = 0xFF000000);

@@ -33,13 +33,13 @@ TEST_F(Compositor, TranslucentViewBlendsAndOnlyItsTwoPlacesAreCopiedWhenItMoves)
     CView& box = AddBox(page, {0, 0, 100, 100}, RED);
     box.SetAlpha(128);
     Settle();
-    EXPECT_TRUE(IsNearColor(PixelAt(50, 50), PURPLE, 2));
+    EXPECT_TRUE(IsNearColor(ColorAt(50, 50), PURPLE, 2));
 
     TakeBlits();
     box.SetX(200);
     Settle();
     EXPECT_EQ(CountPixels({0, 0, 100, 100}, BLUE), 100U * 100);
-    EXPECT_TRUE(IsNearColor(PixelAt(250, 50), PURPLE, 2));
+    EXPECT_TRUE(IsNearColor(ColorAt(250, 50), PURPLE, 2));
     EXPECT_THAT(TakeBlits(), UnorderedElementsAre(Rect{0, 0, 100, 100}, Rect{200, 0, 300, 100}));
 }
 
@@ -137,7 +137,7 @@ TEST_F(Compositor, ColorMatrixBackdropBlurAndHandDrawnPixels) {
     dialog.SetPreserveContents(true);
     std::fill_n(dialog.GetPixels().begin(), 10, RED);
     Settle();
-    EXPECT_EQ(PixelAt(99, 50), GREEN);
+    EXPECT_EQ(ColorAt(99, 50), GREEN);
 
     dialog.SetBlurBackdrop(true);
     for (int pass = 0; pass < 2; ++pass) {
@@ -145,7 +145,7 @@ TEST_F(Compositor, ColorMatrixBackdropBlurAndHandDrawnPixels) {
         dialog.Invalidate();
         Settle();
         EXPECT_THAT(TakeBlits(), ElementsAre(DisplayRect()));
-        EXPECT_EQ(PixelAt(99, 50), 0xFF000000 | 255 * 11 / 21 << 8 | 255 * 10 / 21);
+        EXPECT_EQ(ColorAt(99, 50), 0xFF000000 | 255 * 11 / 21 << 8 | 255 * 10 / 21);
         EXPECT_EQ(FindInk({200, 0, 400, 50}, BLUE), (Rect{300, 0, 310, 1})) << "the view itself stays sharp";
     }
 }
@@ -156,7 +156,7 @@ TEST_F(Compositor, ImpossibleSizesDrawNothing) {
         widget.GetView().SetSize(size, size);
         Settle();
         EXPECT_TRUE(widget.GetView().GetPixels().empty());
-        EXPECT_EQ(PixelAt(0, 0), BLUE);
+        EXPECT_EQ(ColorAt(0, 0), BLUE);
     }
 }
 
@@ -165,7 +165,7 @@ TEST_F(Compositor, SavedScreenIsPutBack) {
     page.SetBackColor(RED);
     Settle();
     CBackBuffer::GetInstance().RestoreScreen();
-    EXPECT_EQ(PixelAt(1023, 767), BLUE);
+    EXPECT_EQ(ColorAt(1023, 767), BLUE);
 }
 
 TEST_F(Compositor, SceneMatchesItsReference) {

@@ -190,7 +190,7 @@ TEST_F(Input, ASecondDesktopReplacesTheFirst) {
     TakeLog();
     Click(10, 10);
     EXPECT_THAT(log, ElementsAre("new down", "new up", "new click"));
-    EXPECT_EQ(PixelAt(90, 90), 0xFF00FF00);
+    EXPECT_EQ(ColorAt(90, 90), 0xFF00FF00);
 }
 
 } // namespace

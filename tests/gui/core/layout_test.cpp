@@ -140,7 +140,7 @@ TEST_F(Layout, PropertiesApplyInOrderAndALookColorOfZeroKeepsTheLastOne) {
     const auto fill = [&] {
         widget.UpdateLook();
         Settle();
-        return PixelAt(50, 15);
+        return ColorAt(50, 15);
     };
     EXPECT_EQ(fill(), 0xFF112233);
     widget.OnSetFocus();

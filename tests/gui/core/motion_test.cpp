@@ -91,7 +91,7 @@ TEST_F(Motion, InnerModalLoopEndsTheOuterOneTooAndASingleTurnReturnsAtOnce) {
     view.SetBackColor(0xFFFF0000);
     gModalSingleTurn = true;
     App().RunModalLoop();
-    EXPECT_EQ(PixelAt(0, 0), 0xFFFF0000);
+    EXPECT_EQ(ColorAt(0, 0), 0xFFFF0000);
 }
 
 TEST_F(Motion, FlingNeedsFiveMovesAndGlidesToWhereItsSpeedTakesIt) {

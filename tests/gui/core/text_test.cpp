@@ -154,7 +154,7 @@ TEST_F(Text, TooltipWrapsAtItsWidthAndGrowsWithItsText) {
     CView& box = tooltip.GetView();
     tooltip.SetText(u"Hint");
     Settle();
-    EXPECT_EQ(PixelAt(1, 1), BLACK);
+    EXPECT_EQ(ColorAt(1, 1), BLACK);
 
     box.SetPosition(20, 30);
     box.SetVisible(true);

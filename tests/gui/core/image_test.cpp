@@ -1,0 +1,133 @@
+#include "gui/image/file_port.h"
+#include "gui/image/image_cache.h"
+#include "gui/image/image_decoder.h"
+#include "platform/protocols/picture_ids.h"
+#include "platform/uefi/image.h"
+#include "tests/host/firmware.h"
+#include "tests/host/storage.h"
+#include "tests/support/gui_fixture.h"
+
+#include "SkBitmap.h"
+#include "SkStream.h"
+
+namespace host {
+namespace {
+
+constexpr EFI_GUID SOME_GUID = "11111111-2222-3333-4444-555555555555"_guid;
+
+// 100 x 50: red at the top left, green at the top right, blue below.
+Bytes Sample(const std::string& name) {
+    return ReadHostFile(SourcePath("tests/fuzz/seeds/picture/" + name));
+}
+
+class Images : public GuiTest {
+protected:
+    Images() { view.SetShowImage(true); }
+
+    CImageCache& cache = CImageCache::GetInstance();
+    CView& view = AddBox(Content(), {0, 0, 100, 50}, 0);
+};
+
+TEST_F(Images, EveryFormatShowsInItsSizeAndColors) {
+    EFI_GUID file = SOME_GUID;
+    for (const char* name : {"picture.png", "palette.bmp", "444.jpg", "420.jpg"}) {
+        SCOPED_TRACE(name);
+        ++file.Data1;
+        BoardVolume().AddSection(file, EFI_SECTION_RAW, Sample(name));
+        view.SetImageResource(file, 0x10000);
+        Settle();
+        ASSERT_NE(view.GetImage(), nullptr);
+        EXPECT_EQ(view.GetImage()->dimensions(), SkISize::Make(100, 50));
+        EXPECT_TRUE(IsNearColor(ColorAt(10, 10), 0xFFFF0000, 8));
+        EXPECT_TRUE(IsNearColor(ColorAt(99, 10), 0xFF00FF00, 8));
+        EXPECT_TRUE(IsNearColor(ColorAt(99, 49), 0xFF0000FF, 8));
+    }
+}
+
+TEST_F(Images, UnsupportedAndTruncatedFilesAreRefused) {
+    Bytes withoutJfif = Sample("444.jpg");
+    withoutJfif[3] = 0xE1;
+    Bytes withRestart = Sample("444.jpg");
+    withRestart.insert(withRestart.begin() + 2, {0xFF, 0xDD, 0, 4, 0, 0});
+    for (const Bytes& file : {Sample("422.jpg"), Sample("progressive.jpg"), withoutJfif, withRestart, Bytes(64)}) {
+        EXPECT_EQ(DecodePicture(file), nullptr);
+    }
+
+    // Each cut is a block of its own, so that the sanitizer sees any read past it. Only a trailer may be missing.
+    constexpr size_t LONGEST_TRAILER = 24;
+    for (const char* name : {"420.jpg", "picture.png", "true_color.bmp"}) {
+        const Bytes whole = Sample(name);
+        for (size_t size = 0; size < whole.size(); ++size) {
+            const bool decoded = DecodePicture(Bytes(whole.begin(), whole.begin() + size)) != nullptr;
+            EXPECT_TRUE(!decoded || whole.size() - size <= LONGEST_TRAILER) << name << " cut to " << size;
+        }
+    }
+}
+
+TEST_F(Images, FileIsFoundOnAnyFileSystemAndReadOnceButAFailureIsNotRemembered) {
+    FileSystem::AddUsbStick(0);
+    FileSystem& second = FileSystem::AddUsbStick(1);
+    view.SetImagePath("file://x.png");
+    Settle();
+    EXPECT_TRUE(FindInk(view.GetScreenRect()).IsEmpty());
+
+    second.WriteFile("x.png", Sample("picture.png"));
+    view.SetImagePath("file://x.png");
+    Settle();
+    EXPECT_EQ(ColorAt(10, 10), 0xFFFF0000);
+
+    const size_t reads = second.readCount;
+    EXPECT_EQ(cache.GetByPath("file://x.png"), view.GetImage());
+    EXPECT_EQ(second.readCount, reads);
+    EXPECT_EQ(second.openFileCount, 0U);
+    EXPECT_EQ(cache.GetByPath("file://" + std::string(300, 'x')), nullptr);
+}
+
+TEST_F(Images, SetIsNotPartOfTheKeyAndPixelsAreAlwaysRenewed) {
+    const SkBitmap* hand = cache.GetByResource(GUI_IMAGE_SET_GUID, PICTURE_CURSOR_HAND);
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(cache.GetByResource(SOME_GUID, PICTURE_CURSOR_HAND), hand);
+    EXPECT_EQ(cache.GetByResource(GUI_IMAGE_SET_GUID, PICTURE_SEQUENCE_A_FRAMES - 1), nullptr);
+    EXPECT_EQ(cache.GetByResource(GUI_IMAGE_SET_GUID, 0xFFFF), nullptr);
+
+    view.SetImagePixels(std::vector<uint32_t>(100 * 60, 0xFFFF0000), SOME_GUID);
+    Settle();
+    view.SetImagePixels(std::vector<uint32_t>(100, 0xFF00FF00), SOME_GUID);
+    Settle();
+    EXPECT_EQ(FindInk({0, 0, 200, 200}), (Rect{0, 0, 100, 1}));
+}
+
+TEST(FilePort, SearchesTheDriversOwnFileSystemFirstThenANamedOneThenAll) {
+    std::vector<FileSystem*> systems;
+    for (uint8_t index = 0; index < 12; ++index) {
+        systems.push_back(&FileSystem::AddUsbStick(index));
+        systems.back()->WriteFile("everywhere", Bytes(index));
+    }
+    systems[11]->WriteFile("last", Bytes(5));
+    EXPECT_EQ(OpenPortFile("FILE://everywhere")->GetSize(), 0U);
+
+    HandleProtocol<EFI_LOADED_IMAGE_PROTOCOL>(LoadDriverImage({}))->DeviceHandle = systems[2]->Handle();
+    EXPECT_EQ(OpenPortFile("file://everywhere")->GetSize(), 2U);
+    EXPECT_EQ(OpenPortFile("file://FS10:\\everywhere")->GetSize(), 10U);
+    EXPECT_EQ(OpenPortFile("file://" + std::string(600, 'x')), nullptr);
+
+    std::array<uint8_t, 8> buffer;
+    EXPECT_EQ(ReadPortFile(*OpenPortFile("file://last"), buffer), 5U);
+}
+
+TEST(FilePort, BuiltInFileReadsAllOrNothing) {
+    EXPECT_EQ(OpenPortFile("droidsans.ttf"), nullptr);
+    SkFILEStream stream(BUILT_IN_FONT_NAME);
+    ASSERT_TRUE(stream.isValid());
+    std::array<uint8_t, 10> buffer;
+    EXPECT_EQ(stream.skip(4), 4U);
+    EXPECT_EQ(stream.skip(4), 4U);
+    EXPECT_EQ(stream.getPosition(), 8U);
+    EXPECT_TRUE(stream.seek(stream.getLength() - 6));
+    EXPECT_EQ(stream.read(buffer.data(), 10), 0U);
+    EXPECT_EQ(stream.read(buffer.data(), 6), 6U);
+    EXPECT_TRUE(stream.isAtEnd());
+}
+
+} // namespace
+} // namespace host
