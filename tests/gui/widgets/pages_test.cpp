@@ -1,0 +1,145 @@
+#include "gui/containers/horizontal_list.h"
+#include "gui/containers/popup_page.h"
+#include "gui/containers/row_container.h"
+#include "gui/containers/setup_page_container.h"
+#include "gui/widgets/refresh_gate.h"
+#include "gui/widgets/text_label.h"
+#include "tests/support/widget_fixture.h"
+
+namespace host {
+namespace {
+
+using testing::ElementsAre;
+using testing::SizeIs;
+
+class PageTest : public WidgetTest {
+protected:
+    CPushButton& AddButton(CWidget& parent) { return Add<CPushButton>(*parent.GetContentView(), Bounds(0, 0, 50, 20)); }
+};
+
+TEST_F(PageTest, TransitionsSlideAndFadeAndHoldRefreshesBack) {
+    auto& page = Add<CPageContainer>(Page(), Bounds(0, 0, 800, 100));
+    const CView& view = page.GetView();
+
+    page.StartTransition(PageTransition::SlideIn);
+    RunFor(200);
+    EXPECT_NEAR(view.X(), 700, 2);
+    EXPECT_FALSE(gGuiRefreshAllowed);
+    RunFor(200);
+    EXPECT_EQ(view.X(), 0);
+    EXPECT_TRUE(gGuiRefreshAllowed);
+
+    page.StartTransition(PageTransition::FadeOut);
+    RunFor(200);
+    EXPECT_NEAR(view.Alpha(), 223, 1);
+    RunFor(200);
+    EXPECT_FALSE(view.Visible());
+    EXPECT_EQ(view.Alpha(), 255);
+
+    page.StartTransition(PageTransition::SlideIn);
+    RunFor(100);
+    page.GetView().Remove();
+    RunFor(100);
+    EXPECT_TRUE(gGuiRefreshAllowed);
+}
+
+TEST_F(PageTest, KeyModeDecidesWhereAKeyOnTheLastControlLeads) {
+    enum Outcome { STAYS, WRAPS, LEAVES };
+    struct Case {
+        PAGE_KEY_MODE mode;
+        std::array<Outcome, 3> rightDownTab;
+    };
+    const Case cases[] = {
+        {PAGE_KEYS_WRAP, {WRAPS, WRAPS, LEAVES}},           {PAGE_KEYS_PASS_AT_ENDS, {LEAVES, LEAVES, LEAVES}},
+        {PAGE_KEYS_TAB_CYCLES, {LEAVES, STAYS, WRAPS}},     {PAGE_KEYS_PASS_DOWN, {WRAPS, LEAVES, LEAVES}},
+        {PAGE_KEYS_PASS_UP, {WRAPS, STAYS, LEAVES}},        {PAGE_KEYS_PASS_VERTICAL, {WRAPS, LEAVES, LEAVES}},
+        {PAGE_KEYS_STOP_AT_ENDS, {STAYS, STAYS, LEAVES}},   {PAGE_KEYS_PASS_ALL, {LEAVES, LEAVES, LEAVES}},
+        {PAGE_KEYS_DIALOG, {LEAVES, STAYS, WRAPS}},
+    };
+    for (const Case& test : cases) {
+        auto& outer = Add<CPopupPage>(Page(), Bounds(0, 0, 200, 200));
+        auto& page = Add<CPageContainer>(outer.GetView(), {{PROP_PAGE_KEY_MODE, test.mode}});
+        const CPushButton& first = AddButton(page);
+        const CPushButton& last = AddButton(page);
+        const CPushButton& beyond = AddButton(outer);
+        // A page that passes everything on is no stop of the focus path, so the search goes on from inside it.
+        const CPushButton* outcomes[] = {&last, &first, test.mode == PAGE_KEYS_PASS_ALL ? &first : &beyond};
+
+        const uint32_t actions[] = {ACTION_RIGHT, ACTION_DOWN, ACTION_NEXT_FIELD};
+        for (size_t key = 0; key < std::size(actions); ++key) {
+            Focus(last);
+            last.GetView().HandleKey(actions[key]);
+            EXPECT_TRUE(HasFocus(*outcomes[test.rightDownTab[key]])) << "mode " << test.mode << ", key " << key;
+        }
+        outer.GetView().Remove();
+    }
+}
+
+TEST_F(PageTest, UnusedKeysReachTheOwnerAndEndFindsTheLastControl) {
+    auto& page = Add<CPageContainer>(Page(), Bounds(0, 0, 200, 200));
+    Focus(AddButton(page));
+    const CPushButton& last = AddButton(page);
+
+    PressKey(SCAN_ESC);
+    EXPECT_THAT(TakeReports(WIDGET_EVENT_CANCEL), SizeIs(1));
+    EXPECT_TRUE(page.HandleKey(ACTION_END));
+    EXPECT_TRUE(HasFocus(last));
+}
+
+TEST_F(PageTest, PopupCirclesPastHiddenChildrenAndTicksTwice) {
+    auto& popup = Add<CPopupPage>(Page(), Bounds(0, 0, 200, 200) + Properties{{PROP_PAGE_TIMER, 10}});
+    const CPushButton& first = AddButton(popup);
+    AddButton(popup).SetState(WIDGET_STATE_HIDDEN);
+    const CPushButton& last = AddButton(popup);
+
+    Focus(first);
+    PressKey(SCAN_UP);
+    EXPECT_TRUE(HasFocus(last));
+    PressKey(SCAN_LEFT);
+    EXPECT_TRUE(HasFocus(first));
+    RunFor(1050);
+    EXPECT_THAT(TakeReports(WIDGET_EVENT_TICK), SizeIs(2));
+}
+
+TEST_F(PageTest, SetupPageSwitchesTabsAndNamesTheFocusedControl) {
+    auto& screen = Add<CVornSetupPageContainer>(Page(), Bounds(0, 0, 400, 200));
+    auto& tabs = Add<CHorizontalListContainer>(screen.GetView(), Bounds(0, 0, 400, 20));
+    Focus(AddButton(tabs));
+    const CPushButton& secondTab = AddButton(tabs);
+    CPushButton& control = AddButton(Add<CPageContainer>(screen.GetView(), Bounds(0, 30, 400, 100)));
+    control.SetOwnerContext(&control);
+
+    Focus(control);
+    EXPECT_THAT(TakeValues<void*>(WIDGET_EVENT_CHILD_FOCUSED), ElementsAre(&control));
+    PressKey(SCAN_RIGHT);
+    EXPECT_TRUE(HasFocus(secondTab));
+}
+
+TEST_F(PageTest, RowGrowsWithItsChildrenAndLightsUpBehindThem) {
+    const Properties properties = {{PROP_WIDTH, 120},
+                                   {PROP_AUTO_HEIGHT, 1},
+                                   {PROP_MARGIN_Y, 4},
+                                   {PROP_ROW_KEY_MODE, ROW_KEYS_CYCLE},
+                                   {PROP_BACK_COLOR_FOCUSED, 0xFF0000FF},
+                                   {PROP_BACK_COLOR_HOVER, 0xFF00FF00}};
+    auto& row = Add<CRowContainer>(Page(), properties);
+    CPushButton* buttons[] = {&AddButton(row), &AddButton(row), &AddButton(row)};
+    MovePointer(10, 10);
+    EXPECT_EQ(row.GetView().Height(), 48);
+    EXPECT_EQ(PixelAt(110, 20), 0xFF00FF00);
+
+    Focus(*buttons[2]);
+    MovePointer(500, 500);
+    EXPECT_EQ(PixelAt(110, 20), 0xFF0000FF);
+    Type(u"\t");
+    EXPECT_TRUE(HasFocus(*buttons[0]));
+
+    for (CPushButton* button : buttons) {
+        button->SetState(WIDGET_STATE_DISABLED);
+    }
+    PressKey(SCAN_RIGHT);
+    EXPECT_TRUE(HasFocus(*buttons[0])) << "the search gives up after one lap";
+}
+
+} // namespace
+} // namespace host
