@@ -36,5 +36,6 @@ bool VariableNames::Next() {
             return !EFI_ERROR(status);
         length = size / sizeof(char16_t) + 1;
     }
+    m_outOfMemory = true;
     return false;
 }

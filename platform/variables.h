@@ -37,8 +37,11 @@ public:
     bool Next();
     const char16_t* Name() const { return m_name.data(); }
     const EFI_GUID& Guid() const { return m_guid; }
+    // Whether the walk ended early for want of room for a name.
+    bool RanOutOfMemory() const { return m_outOfMemory; }
 
 private:
     PoolArray<char16_t> m_name;
     EFI_GUID m_guid{};
+    bool m_outOfMemory = false;
 };

@@ -1,5 +1,7 @@
 #include "core/boot/loader_paths.h"
 
+#include <limits>
+
 #include "core/boot/boot_launch.h"
 #include "platform/protocol.h"
 #include "platform/text.h"

@@ -12,7 +12,7 @@
 #include "core/text/post_message_window.h"
 #include "core/text/text_screen.h"
 #include "core/util/events.h"
-#include "forms/text/popups/message_box.h"
+#include "forms/text/popups/message_box_object.h"
 #include "platform/protocol.h"
 #include "platform/protocols/post_signals.h"
 #include "platform/protocols/setup_variable.h"
@@ -28,7 +28,7 @@ namespace {
 constexpr uint64_t OS_INDICATIONS_BOOT_TO_FIRMWARE = 0x1;
 constexpr BOOT_FLOW_RECORD::Page MAIN_PAGE{.formsetClass = 1, .formId = 0x2714};
 
-PoolPtr<MessageBoxObject> gBootFlowMessage;
+std::unique_ptr<MessageBoxObject> gBootFlowMessage;
 
 EFI_STATUS ShowBootFlowBitmap(const BOOT_FLOW_RECORD&) {
     auto* bitmap = LocateProtocol<BOOT_FLOW_BITMAP_PROTOCOL>();
@@ -121,7 +121,7 @@ void ShowBootFlowMessage(const BOOT_FLOW_RECORD& record) {
     }
     ClearScreen();
 
-    gBootFlowMessage = MakePoolObject<MessageBoxObject>();
+    gBootFlowMessage = CreateTextObject<MessageBoxObject>();
     if (!gBootFlowMessage || EFI_ERROR(gBootFlowMessage->Open({.TitleId = 0, .TextId = record.messageId}, {}))) {
         gBootFlowMessage.reset();
         return;
