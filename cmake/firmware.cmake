@@ -4,10 +4,10 @@ add_compile_options(-O2 -g1 ${FREESTANDING_C_FLAGS})
 add_link_options(-nostdlib -static-pie -Wl,--no-dynamic-linker -Wl,-z,norelro -Wl,--build-id=none
                  -T${PROJECT_SOURCE_DIR}/platform/image/image.ld)
 file(GLOB image_tools CONFIGURE_DEPENDS tools/image/*.py)
-set(image_tool ${PYTHON} ${PROJECT_SOURCE_DIR}/tools/image/make_image.py)
+set(image_tool env PYTHONPATH=${PROJECT_SOURCE_DIR} ${PYTHON} -m tools.image.make_image)
 
 add_library(runtime OBJECT platform/image/c_runtime.cpp platform/image/cpp_runtime.cpp platform/image/memory.cpp
-            platform/image/start.cpp)
+            platform/image/processor.cpp platform/image/start.cpp)
 # Or the compiler would turn the loops of memcpy and memset into calls of themselves.
 target_compile_options(runtime PRIVATE -fno-builtin)
 add_library(platform OBJECT ${PLATFORM_SOURCES})
@@ -15,7 +15,7 @@ add_library(driver OBJECT ${DRIVER_SOURCES})
 add_library(board OBJECT ${BOARD_SOURCES})
 add_library(direct_hardware OBJECT platform/image/hardware.cpp)
 add_library(served_hardware OBJECT board/image/served_hardware.cpp)
-add_library(driver_main OBJECT platform/image/setup_driver_main.cpp)
+add_library(driver_main OBJECT core/startup/setup_driver_main.cpp)
 add_dependencies(driver generated_headers)
 add_dependencies(board generated_headers)
 
@@ -58,7 +58,7 @@ setup_driver(board/SetupDriver served_hardware)
 
 # The dispatcher starts drivers in the order of the volume, and the setup driver needs the board's variables.
 board_image(BoardDriver driver 3A9C57E2-8B14-4D06-9F3B-C6712D80E45A
-            SOURCES board/image/board_driver_main.cpp OBJECTS board served_hardware)
+            SOURCES board/image/board_driver_main.cpp board/image/serial_log.cpp OBJECTS board served_hardware)
 list(APPEND volume_files board/SetupDriver.ffs)
 
 add_custom_command(OUTPUT board/volume.fv

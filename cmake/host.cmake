@@ -23,7 +23,7 @@ enable_testing()
 
 # Whatever under tests/ is not itself a test, a fuzz target or a guest program supports them.
 find_sources(support_sources tests)
-list(FILTER support_sources EXCLUDE REGEX "_(test|bench|fuzzer)\\.cpp$|^tests/guest/|_main\\.cpp$")
+list(FILTER support_sources EXCLUDE REGEX "_(test|bench|fuzzer)\\.cpp$|^tests/guest/")
 add_library(test_support STATIC ${support_sources})
 set_source_files_properties(tests/host/paths.cpp PROPERTIES
     COMPILE_DEFINITIONS "SOURCE_FOLDER=\"${PROJECT_SOURCE_DIR}\";BUILD_FOLDER=\"${PROJECT_BINARY_DIR}\"")

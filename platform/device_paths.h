@@ -67,10 +67,10 @@ bool DevicePathStartsWith(const EFI_DEVICE_PATH_PROTOCOL* path, const EFI_DEVICE
 // The handle's own path, or null.
 const EFI_DEVICE_PATH_PROTOCOL* DevicePathFromHandle(EFI_HANDLE handle);
 
-/// The handle with that protocol whose path is the longest start of `path`, or null. `rest` gets what is left over.
+// The handle with that protocol whose path is the longest start of `path`, or null. `rest` gets what is left over.
 EFI_HANDLE FindHandleOnPath(const EFI_GUID& protocol, const EFI_DEVICE_PATH_PROTOCOL* path,
                             const EFI_DEVICE_PATH_PROTOCOL** rest = nullptr);
-/// Ends the path one node earlier; false when it has none.
+// Ends the path one node earlier; false when it has none.
 bool DropLastDevicePathNode(EFI_DEVICE_PATH_PROTOCOL* path);
 
 // These return a new path, or null without memory. A null path counts as an empty one.

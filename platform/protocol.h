@@ -49,10 +49,10 @@ EFI_STATUS UninstallProtocol(EFI_HANDLE handle, Protocol* interface, const EFI_G
 PoolArray<EFI_OPEN_PROTOCOL_INFORMATION_ENTRY> GetProtocolOpeners(EFI_HANDLE handle, const EFI_GUID& guid);
 PoolArray<EFI_GUID*> GetProtocolsOnHandle(EFI_HANDLE handle);
 
-/// Creates an event that runs `notify` at callback priority whenever the protocol is installed.
+// Creates an event that runs `notify` at callback priority whenever the protocol is installed.
 EFI_STATUS NotifyOnProtocolInstall(const EFI_GUID& guid, EFI_EVENT_NOTIFY notify, void* context, EFI_EVENT* event,
                                    void** registration = nullptr);
-/// The next handle on which the protocol of such a registration was installed, or null.
+// The next handle on which the protocol of such a registration was installed, or null.
 EFI_HANDLE NextNotifiedHandle(void* registration);
 
 EFI_STATUS SignalEventGroup(const EFI_GUID& group);

@@ -59,7 +59,7 @@ constexpr std::optional<uint8_t> HexDigitValue(char16_t character) {
     return static_cast<uint8_t>(value);
 }
 
-/// Takes the first item and its separator off a list such as "en-US;fr-FR".
+// Takes the first item and its separator off a list such as "en-US;fr-FR".
 template <typename Character>
 constexpr std::basic_string_view<Character> TakeListItem(std::basic_string_view<Character>& list, Character separator) {
     const auto item = list.substr(0, list.find(separator));

@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 
 #include <unordered_map>
+#include <utility>
 
 #include "tests/host/internal.h"
 #include "tests/host/paths.h"

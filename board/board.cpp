@@ -1,0 +1,45 @@
+#include "board/board.h"
+
+#include "board/forms/forms_driver.h"
+#include "board/images/image_resource.h"
+#include "board/keyboard/on_screen_keyboard.h"
+#include "board/pointer/pointer_device.h"
+#include "platform/debug.h"
+#include "platform/protocol.h"
+#include "platform/protocols/post_screen_services.h"
+
+namespace board {
+namespace {
+
+// The machine still boots without any one of the services.
+void LogFailure(std::string_view service, EFI_STATUS status) {
+    if (EFI_ERROR(status))
+        DebugPrint("Board: no %a: %r\n", service, status);
+}
+
+} // namespace
+
+void InstallBoardServices() {
+    LogFailure("setup forms", InstallSetupForms());
+    LogFailure("pictures", InstallImageResource());
+    LogFailure("pointer", InstallPointerDevice());
+    LogFailure("on-screen keyboard", InstallOnScreenKeyboard());
+}
+
+void HandOverToSetupDriver() {
+    auto* services = LocateProtocol<POST_SCREEN_SERVICES_PROTOCOL>();
+    if (services == nullptr) {
+        DebugPrint("Board: the setup driver did not start\n");
+        return;
+    }
+
+    // The firmware allows a boot option five minutes, and a person may take longer at the password prompt.
+    gBS->SetWatchdogTimer(0, 0, 0, nullptr);
+
+    // The flow returns from a boot flow that hands the machine back; the next call takes the normal road.
+    DebugPrint("Board: handing over\n");
+    for (;;)
+        services->RunPostFlow();
+}
+
+} // namespace board
