@@ -13,7 +13,7 @@ struct KeyMapping {
 constexpr KeyMapping KEY_MAP[] = {
     {{SCAN_NULL, u'\r', 0}, ACTION_SELECT},
     {{SCAN_NULL, u'\t', 0}, ACTION_NEXT_FIELD},
-    {{SCAN_NULL, u'\t', KEY_SHIFT_VALID | KEY_SHIFT_SHIFT}, ACTION_PREVIOUS_FIELD},
+    {{SCAN_NULL, u'\t', EFI_SHIFT_STATE_VALID | ANY_SHIFT_PRESSED}, ACTION_PREVIOUS_FIELD},
     {{SCAN_NULL, u'\b', 0}, ACTION_BACKSPACE},
     {{SCAN_NULL, u'-', 0}, ACTION_DECREASE},
     {{SCAN_NULL, u' ', 0}, ACTION_SPACE},
@@ -63,12 +63,12 @@ uint32_t MapMouseToAction(const MOUSE_ACTION* mouse) {
 }
 
 bool KeyShiftStateMatches(uint32_t actual, uint32_t expected) {
-    for (const uint32_t pair : {KEY_SHIFT_SHIFT, KEY_SHIFT_CONTROL, KEY_SHIFT_ALT, KEY_SHIFT_LOGO}) {
+    for (const uint32_t pair : {ANY_SHIFT_PRESSED, ANY_CONTROL_PRESSED, ANY_ALT_PRESSED, ANY_LOGO_PRESSED}) {
         if ((expected & pair) == pair && (actual & pair) != 0) {
             actual |= pair;
         }
     }
-    return ((actual ^ expected) & ~KEY_SHIFT_VALID) == 0;
+    return ((actual ^ expected) & ~EFI_SHIFT_STATE_VALID) == 0;
 }
 
 bool KeyMatches(const KEY_CODE_RECORD& key, const POST_KEY_ENTRY& expected) {

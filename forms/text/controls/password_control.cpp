@@ -45,7 +45,7 @@ size_t PasswordControl::ValueSize() const {
 
 void PasswordControl::ChangePassword() {
     const bool hasPassword = IsDrivePassword()
-                                 ? !EFI_ERROR(UnlockHddFromControl(m_record.Opcode, nullptr, HddUnlockMode::Query))
+                                 ? !EFI_ERROR(UnlockHddFromControl(m_record, nullptr, HddUnlockMode::Query))
                                  : IsStringControlValueSet(m_record);
     EditBuffer password;
     if ((!hasPassword || AskCurrentPassword()) && AskNewPassword(hasPassword, password)) {
@@ -73,7 +73,7 @@ bool PasswordControl::AskCurrentPassword() const {
 // Encodes the typed text in place.
 bool PasswordControl::CheckCurrentPassword(const EditBuffer& typed) const {
     if (IsDrivePassword()) {
-        return !EFI_ERROR(UnlockHddFromControl(m_record.Opcode, typed.Data(), HddUnlockMode::Unlock));
+        return !EFI_ERROR(UnlockHddFromControl(m_record, typed.Data(), HddUnlockMode::Unlock));
     }
     if (IsEncodedPasswordControl(m_record)) {
         RunHookWithArgs(HOOK_ENCODE_PASSWORD, EncodePassword, typed.Data(), ValueSize());
