@@ -132,4 +132,17 @@ inline constexpr Style DROP_DOWN = {FIELD_FRAME,
                                     {PROP_DROP_DOWN_ARROW_WIDTH, 28},
                                     {PROP_DROP_DOWN_ARROW_HEIGHT, 28}};
 
+inline constexpr Style SWITCH = {{PROP_FONT_SIZE, 13},
+                                 {PROP_SWITCH_LABEL_MODE, SWITCH_LABELS_ON_OFF},
+                                 {PROP_SWITCH_ON_ID, PICTURE_SWITCH_ON},
+                                 {PROP_SWITCH_ON_ID_FOCUSED, PICTURE_SWITCH_ON_FOCUSED},
+                                 {PROP_SWITCH_ON_ID_HOVER, PICTURE_SWITCH_ON_HOVER},
+                                 {PROP_SWITCH_ON_ID_HOVER_FOCUSED, PICTURE_SWITCH_ON_HOVER_FOCUSED},
+                                 {PROP_SWITCH_ON_ID_DISABLED, PICTURE_SWITCH_ON_DISABLED},
+                                 {PROP_SWITCH_OFF_ID, PICTURE_SWITCH_OFF},
+                                 {PROP_SWITCH_OFF_ID_FOCUSED, PICTURE_SWITCH_OFF_FOCUSED},
+                                 {PROP_SWITCH_OFF_ID_HOVER, PICTURE_SWITCH_OFF_HOVER},
+                                 {PROP_SWITCH_OFF_ID_HOVER_FOCUSED, PICTURE_SWITCH_OFF_HOVER_FOCUSED},
+                                 {PROP_SWITCH_OFF_ID_DISABLED, PICTURE_SWITCH_OFF_DISABLED}};
+
 } // namespace theme
