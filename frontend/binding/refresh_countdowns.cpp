@@ -8,7 +8,7 @@
 #include "frontend/nodes/node_refresh.h"
 #include "frontend/nodes/ui_node.h"
 #include "frontend/run/pointer_binding.h"
-#include "gui/containers/refresh_gate.h"
+#include "gui/widgets/refresh_gate.h"
 
 namespace {
 

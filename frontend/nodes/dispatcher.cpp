@@ -15,7 +15,9 @@
 #include "frontend/nodes/screens.h"
 #include "gui/app/application.h"
 #include "gui/front_end.h"
+#include "platform/protocols/post_boxes.h"
 #include "platform/uefi/console.h"
+#include "resources/strings/text_mode.h"
 
 namespace {
 
@@ -195,7 +197,7 @@ void NodeEventDispatcher(void* ownerContext, WidgetEvent& event) {
 
 void ShowInvalidInputMessage(void* ownerContext) {
     UI_NODE& field = NodeOf(ownerContext);
-    ShowInvalidRangeBox();
+    ShowMessageBoxIds(STRING_ERROR, STRING_INVALID_INPUT_RANGE, POST_MSGBOX_OK);
     if (field.View) {
         ShowPage(&RootOf(field), &field);
     }
