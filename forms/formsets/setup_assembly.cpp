@@ -2,7 +2,8 @@
 
 #include "core/setup_data/setup_data.h"
 #include "core/strings/hii_strings.h"
-#include "core/variables/value_cache.h"
+#include "core/variables/default_caches.h"
+#include "forms/controls/callbacks.h"
 #include "forms/controls/references.h"
 #include "forms/controls/special_lists.h"
 #include "forms/formsets/dynamic_formsets.h"
@@ -252,6 +253,22 @@ EFI_STATUS AssembleSetupData() {
     ResolveAllRefTargets();
     PublishDynamicPageCount();
     return EFI_SUCCESS;
+}
+
+EFI_STATUS OpenSetupForms() {
+    EFI_STATUS status = AssembleSetupData();
+    if (!EFI_ERROR(status)) {
+        InvokeCallbackForAllQuestions(CALLBACK_ACTION_FORM_OPEN);
+        status = InitializeDefaultValueCaches();
+    }
+    if (!EFI_ERROR(status)) {
+        status = LoadCurrentValueCache(&gStdDefaultsCache);
+    }
+    if (!EFI_ERROR(status)) {
+        InvokeCallbackForAllQuestions(CALLBACK_ACTION_RETRIEVE);
+    }
+    FreeStoredValueCopy();
+    return status;
 }
 
 void ResetSetupDataTables() {
