@@ -7,6 +7,8 @@
 
 #include "SkBitmap.h"
 
+#include <png.h>
+
 #include <cstdlib>
 
 namespace host {
@@ -36,8 +38,14 @@ int ColorDistance(Color first, Color second) {
 }
 
 void WritePng(const std::filesystem::path& path, const Rect& area) {
-    SaveAreaAsPng(path, {static_cast<size_t>(area.left), static_cast<size_t>(area.top),
-                         static_cast<size_t>(area.Width()), static_cast<size_t>(area.Height())});
+    png_image image{.version = PNG_IMAGE_VERSION,
+                    .width = static_cast<uint32_t>(area.Width()),
+                    .height = static_cast<uint32_t>(area.Height()),
+                    .format = PNG_FORMAT_BGRA};
+    std::filesystem::create_directories(path.parent_path());
+    if (png_image_write_to_file(&image, path.c_str(), 0, ReadDisplay(area).data(), 0, nullptr) == 0) {
+        Fatal("cannot write " + path.string());
+    }
 }
 
 std::filesystem::path ScreenshotPath(const std::string& name) {

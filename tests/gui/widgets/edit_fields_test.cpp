@@ -99,7 +99,7 @@ TEST_F(EditTest, PasswordsAreMaskedAndTheOwnerVetsEachKey) {
 TEST_F(EditTest, EmptyBoxIsTranslucentAndAnswersThePointer) {
     auto& field = Add<CEditBox>(Page(), Bounds(0, 0, 100, 30) + Properties{{PROP_FOCUSABLE, 1}});
     Settle();
-    EXPECT_TRUE(IsNearColor(PixelAt(50, 15), 0xFF333333, 1));
+    EXPECT_TRUE(IsNearColor(ColorAt(50, 15), 0xFF333333, 1));
 
     MovePointer(50, 15);
     EXPECT_EQ(field.Frame().borderColor, 0xFF1CECFE);

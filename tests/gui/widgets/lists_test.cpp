@@ -34,7 +34,7 @@ TEST_F(ListTest, PageKeysEndAndWheelMoveContentFocusAndThumb) {
     EXPECT_EQ(content.Y(), -80);
     EXPECT_TRUE(HasFocus(*m_rows[3]));
     EXPECT_EQ(FindInk({0, 0, 200, 100}), (Rect{190, 20, 193, 46}));
-    EXPECT_EQ(PixelAt(191, 30), 0xFFFFFFFF);
+    EXPECT_EQ(ColorAt(191, 30), 0xFFFFFFFF);
 
     PressKey(SCAN_END);
     RunFor(110);

@@ -126,11 +126,11 @@ TEST_F(PageTest, RowGrowsWithItsChildrenAndLightsUpBehindThem) {
     CPushButton* buttons[] = {&AddButton(row), &AddButton(row), &AddButton(row)};
     MovePointer(10, 10);
     EXPECT_EQ(row.GetView().Height(), 48);
-    EXPECT_EQ(PixelAt(110, 20), 0xFF00FF00);
+    EXPECT_EQ(ColorAt(110, 20), 0xFF00FF00);
 
     Focus(*buttons[2]);
     MovePointer(500, 500);
-    EXPECT_EQ(PixelAt(110, 20), 0xFF0000FF);
+    EXPECT_EQ(ColorAt(110, 20), 0xFF0000FF);
     Type(u"\t");
     EXPECT_TRUE(HasFocus(*buttons[0]));
 

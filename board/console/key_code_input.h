@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/uefi/console.h"
+
+namespace board {
+
+// Installs the key-code input protocol on the console-in handle.
+EFI_STATUS InstallKeyCodeInput();
+
+// Queues a key as if it had been typed.
+void InjectKey(EFI_INPUT_KEY key);
+
+// How many keys have been read from a real keyboard so far.
+uint64_t CountTypedKeys();
+
+} // namespace board
