@@ -23,3 +23,10 @@ template <typename... Arguments>
 void DebugPrint(std::string_view format, const Arguments&... arguments) {
     DebugPrintArguments(format, PackFormatArguments(arguments...));
 }
+
+// Logs `text`, which may take the status, when that is an error, and hands the status on.
+inline EFI_STATUS LogFailure(EFI_STATUS status, std::string_view text) {
+    if (EFI_ERROR(status))
+        DebugPrint(text, status);
+    return status;
+}

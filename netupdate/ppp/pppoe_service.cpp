@@ -1,0 +1,3 @@
+#include "netupdate/ppp/pppoe_protocol.h"
+
+NET_PPPOE_PROTOCOL gPppoeProtocol;
