@@ -54,8 +54,8 @@ FileHandle OpenVolumeFile(const FS_VOLUME_LIST& list, std::u16string_view path, 
 // Empty on failure, as for an empty file.
 PoolBytes ReadWholeFile(EFI_FILE_PROTOCOL& file);
 
-// Makes `contents` all that the file holds, and closes it. Only a complete write is a success. A new file that could not
-// be filled is deleted.
+// Makes `contents` all that the file holds, and closes it. Only a complete write is a success. A new file that could
+// not be filled is deleted.
 EFI_STATUS WriteFileAt(FileHandle file, ByteSpan contents);
 
 // Every directory but ".", and the files whose names contain either pattern. Nothing when it cannot be opened.

@@ -73,7 +73,9 @@ struct FAN_DETECTION {
     uint8_t Chassis[2];
     uint8_t Unused4[3];
 
-    constexpr bool IsPwm(size_t fanIndex) const { return (fanIndex == 0 ? Cpu : Chassis[fanIndex - 1]) == FAN_TYPE_PWM; }
+    constexpr bool IsPwm(size_t fanIndex) const {
+        return (fanIndex == 0 ? Cpu : Chassis[fanIndex - 1]) == FAN_TYPE_PWM;
+    }
 };
 static_assert(sizeof(FAN_DETECTION) == 7);
 
