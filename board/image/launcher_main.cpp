@@ -37,7 +37,7 @@ EFI_STATUS DispatchCarriedVolume() {
 
 void ReportFailure(EFI_STATUS status) {
     std::array<char16_t, 80> text;
-    FormatInto(text, u"Vorn Setup cannot start: %r\r\n", PackFormatArguments(status));
+    Format(text, u"Vorn Setup cannot start: %r\r\n", status);
     gST->ConOut->OutputString(gST->ConOut, text.data());
 }
 
