@@ -1,9 +1,12 @@
 #include "board/board.h"
 
+#include "board/boot/boot_options.h"
+#include "board/console/consoles.h"
 #include "board/forms/forms_driver.h"
 #include "board/images/image_resource.h"
 #include "board/keyboard/on_screen_keyboard.h"
 #include "board/pointer/pointer_device.h"
+#include "board/variables/stock_variables.h"
 #include "platform/debug.h"
 #include "platform/protocol.h"
 #include "platform/protocols/post_screen_services.h"
@@ -20,6 +23,7 @@ void LogFailure(std::string_view service, EFI_STATUS status) {
 } // namespace
 
 void InstallBoardServices() {
+    LogFailure("own global variables", TakeOverStockVariables());
     LogFailure("setup forms", InstallSetupForms());
     LogFailure("pictures", InstallImageResource());
     LogFailure("pointer", InstallPointerDevice());
@@ -35,6 +39,9 @@ void HandOverToSetupDriver() {
 
     // The firmware allows a boot option five minutes, and a person may take longer at the password prompt.
     gBS->SetWatchdogTimer(0, 0, 0, nullptr);
+
+    ConnectConsoles();
+    RefreshBootOptions();
 
     // The flow returns from a boot flow that hands the machine back; the next call takes the normal road.
     DebugPrint("Board: handing over\n");

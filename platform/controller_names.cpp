@@ -1,5 +1,6 @@
 #include "platform/controller_names.h"
 
+#include "platform/device_paths.h"
 #include "platform/protocol.h"
 #include "platform/uefi/driver_model.h"
 
@@ -18,6 +19,19 @@ constexpr NameSource NAME_SOURCES[] = {
     {EFI_COMPONENT_NAME2_PROTOCOL::GUID, "en"},
     {COMPONENT_NAME_GUID, "eng"},
 };
+
+EFI_HANDLE FindParentController(EFI_HANDLE child) {
+    const PoolDevicePath path = DuplicateDevicePath(DevicePathFromHandle(child));
+    while (path && DropLastDevicePathNode(path.get())) {
+        const EFI_HANDLE handle = FindHandleOnPath(EFI_DEVICE_PATH_PROTOCOL::GUID, path.get());
+        for (const auto& opener : GetHandleOpeners(handle, EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER)) {
+            if (opener.ControllerHandle == child) {
+                return handle;
+            }
+        }
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -42,4 +56,9 @@ const char16_t* GetControllerNameFromDriver(EFI_HANDLE controller, EFI_HANDLE ch
         }
     }
     return nullptr;
+}
+
+const char16_t* GetDeviceName(EFI_HANDLE device) {
+    const char16_t* name = GetControllerNameFromDriver(device);
+    return name != nullptr ? name : GetControllerNameFromDriver(FindParentController(device), device);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "platform/uefi/device_path.h"
+#include "platform/load_option.h"
 
 #include <span>
 
 inline constexpr EFI_GUID SHELL_FILE_GUID = "C57AD6B7-0515-40A8-9D21-551652854E37"_guid;
-inline constexpr char16_t REMOVABLE_MEDIA_LOADER[] = u"\\EFI\\BOOT\\BOOTX64.EFI";
 
 enum class ReportFailures { No, Yes };
 

@@ -129,31 +129,18 @@ BOOT_OPTION_ENTRY* FindDriverOption(uint16_t number) {
     return FindOption(gDriverOptions, number);
 }
 
-OptionVariableName MakeOptionVariableName(const char16_t* prefix, uint16_t number) {
-    OptionVariableName name{};
-    Format(name, u"%s%04X", prefix, number);
-    return name;
-}
-
 EFI_STATUS ParseLoadOption(std::span<const uint8_t> value, BOOT_OPTION_ENTRY& option) {
-    ByteReader reader(value);
-    option.attributes = reader.U32();
-    const uint16_t pathLength = reader.U16();
-    const ByteSpan fromDescription = reader.Rest();
-    size_t characters = 0;
-    while (reader.U16() != 0) {
-        ++characters;
-    }
-    const ByteSpan path = reader.Bytes(pathLength);
-    if (!reader.Ok() || !IsValidDevicePath(path)) {
+    const std::optional<LoadOptionView> stored = ViewLoadOption(value);
+    if (!stored) {
         return EFI_VOLUME_CORRUPTED;
     }
-
-    option.description = MakePoolBuffer<char16_t>(characters + 1);
-    if (!option.description || !option.filePathList.Assign(path) || !option.optionalData.Assign(reader.Rest())) {
+    option.attributes = stored->attributes;
+    option.description = MakePoolBuffer<char16_t>(stored->description.size() / sizeof(char16_t) + 1);
+    if (!option.description || !option.filePathList.Assign(stored->filePathList) ||
+        !option.optionalData.Assign(stored->optionalData)) {
         return EFI_OUT_OF_RESOURCES;
     }
-    std::memcpy(option.description.get(), fromDescription.data(), characters * sizeof(char16_t));
+    std::memcpy(option.description.get(), stored->description.data(), stored->description.size());
     return EFI_SUCCESS;
 }
 

@@ -1,18 +1,15 @@
 #pragma once
 
+#include "platform/load_option.h"
 #include "platform/pool.h"
 #include "platform/uefi/device_path.h"
 
-#include <array>
 #include <span>
 
 // "BootManager" and "DisabledDevs".
 inline constexpr EFI_GUID BOOT_MANAGER_VARIABLE_GUID = "B4909CF3-7B93-4751-9BD8-5BA8220B9BB2"_guid;
 inline constexpr EFI_GUID DRIVER_MANAGER_VARIABLE_GUID = "C0B4FB05-15E5-4588-9FE9-B3D39C067715"_guid;
 inline constexpr EFI_GUID BOOT_NOW_COUNT_VARIABLE_GUID = "052E6EB0-F240-42C5-8309-45874545C6B4"_guid;
-
-inline constexpr uint32_t LOAD_OPTION_ACTIVE = 0x1;
-inline constexpr uint32_t LOAD_OPTION_HIDDEN = 0x8;
 
 inline constexpr size_t LEGACY_DEVICE_NAME_LENGTH = 50;
 
@@ -55,10 +52,6 @@ EFI_STATUS EnumerateLoadOptions();
 
 BOOT_OPTION_ENTRY* FindBootOption(uint16_t number);
 BOOT_OPTION_ENTRY* FindDriverOption(uint16_t number);
-
-// "Boot0001" for u"Boot" and 1.
-using OptionVariableName = std::array<char16_t, 11>;
-OptionVariableName MakeOptionVariableName(const char16_t* prefix, uint16_t number);
 
 // Fills everything but the number. EFI_VOLUME_CORRUPTED when the bytes do not hold what they claim.
 EFI_STATUS ParseLoadOption(std::span<const uint8_t> value, BOOT_OPTION_ENTRY& option);

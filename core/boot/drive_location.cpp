@@ -80,19 +80,6 @@ uint16_t IdePort(const PCI_DEVICE_PATH& pci, uint64_t channel, uint64_t device) 
     return port < SATA_PORT_M2 ? static_cast<uint16_t>(port) : SATA_PORT_UNKNOWN;
 }
 
-EFI_HANDLE FindParentController(EFI_HANDLE child) {
-    const PoolDevicePath path = DuplicateDevicePath(DevicePathFromHandle(child));
-    while (path && DropLastDevicePathNode(path.get())) {
-        const EFI_HANDLE handle = FindHandleOnPath(EFI_DEVICE_PATH_PROTOCOL::GUID, path.get());
-        for (const auto& opener : GetHandleOpeners(handle, EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER)) {
-            if (opener.ControllerHandle == child) {
-                return handle;
-            }
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 uint16_t GetSataPortIndex(EFI_HANDLE disk) {
@@ -115,11 +102,7 @@ uint16_t GetSataPortIndex(EFI_HANDLE disk) {
 }
 
 size_t GetDriveModelName(EFI_HANDLE disk, std::span<char16_t> name) {
-    const EFI_HANDLE wholeDisk = GetWholeDiskHandle(disk);
-    const char16_t* model = GetControllerNameFromDriver(wholeDisk);
-    if (model == nullptr) {
-        model = GetControllerNameFromDriver(FindParentController(wholeDisk), wholeDisk);
-    }
+    const char16_t* model = GetDeviceName(GetWholeDiskHandle(disk));
     return Format(name, u"%s", WithoutTrailingBlanks(TextView(model))).size();
 }
 

@@ -6,7 +6,7 @@
 #include "platform/protocol.h"
 #include "platform/text.h"
 #include "platform/uefi/storage.h"
-#include "platform/uefi/usb.h"
+#include "platform/usb_strings.h"
 
 namespace {
 
@@ -28,24 +28,13 @@ bool MatchesClass(const USB_CLASS_DEVICE_PATH& node, const EFI_USB_DEVICE_DESCRI
            FieldMatches(node.DeviceProtocol, device.DeviceProtocol);
 }
 
-PoolString ReadSerialNumber(EFI_USB_IO_PROTOCOL& usb, uint8_t stringId) {
-    uint16_t* languages = nullptr;
-    uint16_t byteSize = 0;
-    char16_t* serial = nullptr;
-    if (stringId == 0 || EFI_ERROR(usb.UsbGetSupportedLanguages(&usb, &languages, &byteSize)) ||
-        byteSize < sizeof(uint16_t) || EFI_ERROR(usb.UsbGetStringDescriptor(&usb, languages[0], stringId, &serial))) {
-        return nullptr;
-    }
-    return PoolString(serial);
-}
-
 bool MatchesWwid(const USB_WWID_DEVICE_PATH& node, EFI_USB_IO_PROTOCOL& usb, const EFI_USB_DEVICE_DESCRIPTOR& device) {
     if (node.VendorId != device.IdVendor || node.ProductId != device.IdProduct) {
         return false;
     }
     // The node's text need not be terminated; the reader gives 0 behind its end.
     ByteReader wanted(DevicePathNodeBytes(node).subspan(sizeof(node)));
-    const PoolString serial = ReadSerialNumber(usb, device.StrSerialNumber);
+    const PoolString serial = ReadUsbString(usb, device.StrSerialNumber);
     for (const char16_t character : TextView(serial)) {
         if (wanted.U16() != character) {
             return false;

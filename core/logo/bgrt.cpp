@@ -17,10 +17,6 @@ constexpr size_t LOGO_BUFFER_SIZE = 4 << 20;
 BGRT_TABLE gTable;
 PoolBytes gLogoBmp;
 
-constexpr uint32_t FourCharacters(std::string_view text) {
-    return text[0] | text[1] << 8 | text[2] << 16 | text[3] << 24;
-}
-
 PoolBytes CaptureLogoBmp(const ScreenRect& area) {
     const DecodedImage logo = ReadScreenArea(area);
     return logo.pixels.empty() ? PoolBytes{} : EncodeBmpImage(logo, LOGO_BUFFER_SIZE);
@@ -28,14 +24,14 @@ PoolBytes CaptureLogoBmp(const ScreenRect& area) {
 
 BGRT_TABLE BuildBgrt(const void* image, const ScreenRect& area) {
     return {
-        .Header = {.Signature = FourCharacters("BGRT"),
+        .Header = {.Signature = AcpiSignature("BGRT"),
                    .Length = sizeof(BGRT_TABLE),
                    .Revision = 1,
                    .Checksum = 0,
                    .OemId = {'P', 'E', 'L', 'M', 'O', 'R'},
                    .OemTableId = "Q O B ",
                    .OemRevision = 1,
-                   .CreatorId = FourCharacters("QOB "),
+                   .CreatorId = AcpiSignature("QOB "),
                    .CreatorRevision = 1},
         .Version = 1,
         .Status = STATUS_DISPLAYED,

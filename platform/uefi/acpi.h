@@ -28,3 +28,15 @@ struct EFI_ACPI_TABLE_PROTOCOL {
     EFI_STATUS(EFIAPI* InstallAcpiTable)(Self*, const void* table, size_t size, size_t* key);
     EFI_STATUS(EFIAPI* UninstallAcpiTable)(Self*, size_t key);
 };
+
+// Lists the installed tables with the keys that uninstall them.
+struct EFI_ACPI_SDT_PROTOCOL {
+    static constexpr EFI_GUID GUID = "EB97088E-CFDF-49C6-BE4B-D906A5B20E86"_guid;
+
+    uint32_t AcpiVersion;
+    EFI_STATUS(EFIAPI* GetAcpiTable)(size_t index, EFI_ACPI_DESCRIPTION_HEADER** table, uint32_t* version, size_t* key);
+};
+
+constexpr uint32_t AcpiSignature(const char (&text)[5]) {
+    return text[0] | text[1] << 8 | text[2] << 16 | text[3] << 24;
+}
