@@ -93,7 +93,8 @@ void RefreshBootOptions() {
     for (const StoredOption& stored : ReadBootOptions()) {
         const auto hasSameTarget = [&stored](const WantedOption& wanted) {
             const ByteSpan target = DevicePathBytes(stored.Path());
-            return SameBytes(target, ByteSpan(wanted.filePathList).first(std::min(target.size(), wanted.filePathList.size())));
+            return SameBytes(target,
+                             ByteSpan(wanted.filePathList).first(std::min(target.size(), wanted.filePathList.size())));
         };
         const bool stillWanted = std::erase_if(missing, hasSameTarget) > 0;
         if (IsStockMenu(stored) || (IsBoardOption(stored) && !stillWanted))

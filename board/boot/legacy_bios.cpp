@@ -58,7 +58,8 @@ std::vector<uint16_t> ReadStoredEntries() {
     std::vector<uint16_t> entries;
     for (ByteReader reader(order); reader.Ok() && !reader.AtEnd();) {
         const auto header = reader.Read<LEGACY_GROUP_HEADER>();
-        for (ByteReader group(reader.Bytes(header.Length - sizeof(header.Length))); group.Remaining() >= sizeof(uint16_t);)
+        for (ByteReader group(reader.Bytes(header.Length - sizeof(header.Length)));
+             group.Remaining() >= sizeof(uint16_t);)
             entries.push_back(group.U16());
     }
     return entries;

@@ -21,14 +21,22 @@ constexpr auto MakeEdid() {
     constexpr uint8_t DIGITAL_INPUT = 0x80;
     constexpr uint8_t PREFERRED_IS_NATIVE = 0x02;
     std::array<uint8_t, 128> edid{
-        0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, // signature
-        0x5A, 0x4E, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, // maker "VRN", product 1, no serial number
-        0x00, 0x22, 0x01, 0x04,                         // made in 2024, version 1.4
-        DIGITAL_INPUT, 30, 23, 120, PREFERRED_IS_NATIVE, // 30 x 23 cm, gamma 2.2
+        0x00,          0xFF, 0xFF, 0xFF, 0xFF,
+        0xFF,          0xFF, 0x00, // signature
+        0x5A,          0x4E, 0x01, 0x00, 0x00,
+        0x00,          0x00, 0x00,                            // maker "VRN", product 1, no serial number
+        0x00,          0x22, 0x01, 0x04,                      // made in 2024, version 1.4
+        DIGITAL_INPUT, 30,   23,   120,  PREFERRED_IS_NATIVE, // 30 x 23 cm, gamma 2.2
     };
     // 65 MHz; then each of width and height with its blanking, and their upper bits.
-    constexpr uint8_t NATIVE_TIMING[] = {0x64, 0x19, NATIVE_WIDTH & 0xFF, 0x40, NATIVE_WIDTH >> 8 << 4 | 0x01,
-                                         NATIVE_HEIGHT & 0xFF, 0x26, NATIVE_HEIGHT >> 8 << 4};
+    constexpr uint8_t NATIVE_TIMING[] = {0x64,
+                                         0x19,
+                                         NATIVE_WIDTH & 0xFF,
+                                         0x40,
+                                         NATIVE_WIDTH >> 8 << 4 | 0x01,
+                                         NATIVE_HEIGHT & 0xFF,
+                                         0x26,
+                                         NATIVE_HEIGHT >> 8 << 4};
     std::copy(std::begin(NATIVE_TIMING), std::end(NATIVE_TIMING), edid.begin() + TIMING);
     uint8_t sum = 0;
     for (const uint8_t byte : edid)

@@ -1,5 +1,7 @@
 #include "board/console/key_code_input.h"
 
+#include <atomic>
+
 #include "board/forms/board_forms.h"
 #include "board/forms/live_forms.h"
 #include "platform/protocol.h"
@@ -9,16 +11,29 @@ namespace board {
 namespace {
 
 EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* gKeyboard = nullptr;
+uint64_t gTypedKeys = 0;
+
+// One is enough: a reader drops whatever waits behind the key that it takes.
+std::atomic<EFI_INPUT_KEY> gInjectedKey{};
+
+bool IsKey(EFI_INPUT_KEY key) {
+    return key.ScanCode != SCAN_NULL || key.UnicodeChar != 0;
+}
 
 EFI_STATUS EFIAPI Reset(KEY_CODE_INPUT_PROTOCOL*, BOOLEAN extendedVerification) {
+    gInjectedKey = EFI_INPUT_KEY{};
     return gKeyboard->Reset(gKeyboard, extendedVerification);
 }
 
 EFI_STATUS EFIAPI ReadKey(KEY_CODE_INPUT_PROTOCOL*, KEY_CODE_RECORD* key) {
     if (key == nullptr)
         return EFI_INVALID_PARAMETER;
-    EFI_KEY_DATA data{};
-    const EFI_STATUS status = gKeyboard->ReadKeyStrokeEx(gKeyboard, &data);
+    EFI_KEY_DATA data{gInjectedKey.exchange({}), {EFI_SHIFT_STATE_VALID, EFI_TOGGLE_STATE_VALID}};
+    EFI_STATUS status = EFI_SUCCESS;
+    if (!IsKey(data.Key)) {
+        status = gKeyboard->ReadKeyStrokeEx(gKeyboard, &data);
+        gTypedKeys += !EFI_ERROR(status) && IsKey(data.Key) ? 1 : 0;
+    }
     *key = {data.Key.ScanCode, data.Key.UnicodeChar, data.KeyState.KeyShiftState, data.KeyState.KeyToggleState, {}};
     return status;
 }
@@ -35,6 +50,16 @@ EFI_STATUS InstallKeyCodeInput() {
     gKeyboard->SetState(gKeyboard, &toggles);
     gProtocol.WaitForKey = gKeyboard->WaitForKeyEx;
     return InstallProtocol(&gST->ConsoleInHandle, &gProtocol);
+}
+
+void InjectKey(EFI_INPUT_KEY key) {
+    gInjectedKey = key;
+    if (gProtocol.WaitForKey != nullptr)
+        gBS->SignalEvent(gProtocol.WaitForKey);
+}
+
+uint64_t CountTypedKeys() {
+    return gTypedKeys;
 }
 
 } // namespace board

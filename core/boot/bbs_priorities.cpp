@@ -70,8 +70,9 @@ EFI_STATUS SetBbsPriorities(const BOOT_OPTION_ENTRY& option, std::span<const uin
         return status;
     }
     for (const uint16_t number : order.empty() ? std::span(&option.number, 1) : order) {
-        assigner.AssignGroupPriorities(
-            FindBootOption(number), [](uint16_t priority) { return priority != 0 && priority != BBS_DO_NOT_BOOT_FROM; });
+        assigner.AssignGroupPriorities(FindBootOption(number), [](uint16_t priority) {
+            return priority != 0 && priority != BBS_DO_NOT_BOOT_FROM;
+        });
     }
     return EFI_SUCCESS;
 }

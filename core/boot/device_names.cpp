@@ -103,19 +103,19 @@ struct NodeName {
 };
 
 constexpr NodeName NODE_NAMES[] = {
-    {MSG_SCSI_DP, STRING_DEVICE_SCSI, {4, 2}, {6, 2}},                    // target, LUN
-    {MSG_FIBRECHANNEL_DP, STRING_DEVICE_FIBRE_CHANNEL, {8, 8}, {16, 8}},  // world-wide name, LUN
+    {MSG_SCSI_DP, STRING_DEVICE_SCSI, {4, 2}, {6, 2}},                   // target, LUN
+    {MSG_FIBRECHANNEL_DP, STRING_DEVICE_FIBRE_CHANNEL, {8, 8}, {16, 8}}, // world-wide name, LUN
     {MSG_1394_DP, STRING_DEVICE_1394},
-    {MSG_USB_DP, STRING_DEVICE_USB, {4, 1}},                              // parent port
-    {MSG_I2O_DP, STRING_DEVICE_I2O, {4, 4}},                              // target id
-    {MSG_INFINIBAND_DP, STRING_DEVICE_INFINIBAND, {40, 8}},               // device id
+    {MSG_USB_DP, STRING_DEVICE_USB, {4, 1}},                // parent port
+    {MSG_I2O_DP, STRING_DEVICE_I2O, {4, 4}},                // target id
+    {MSG_INFINIBAND_DP, STRING_DEVICE_INFINIBAND, {40, 8}}, // device id
     {MSG_VENDOR_DP, STRING_DEVICE_VENDOR},
-    {MSG_IPV4_DP, STRING_DEVICE_IPV4, {12, 2}},                           // local port
-    {MSG_IPV6_DP, STRING_DEVICE_IPV6, {36, 2}},                           // local port
-    {MSG_UART_DP, STRING_DEVICE_UART, {8, 8}},                            // baud rate
-    {MSG_DEVICE_LOGICAL_UNIT_DP, STRING_DEVICE_LOGICAL_UNIT, {4, 1}},     // LUN
-    {MSG_SATA_DP, STRING_DEVICE_SATA, {4, 2}},                            // port
-    {MSG_ISCSI_DP, STRING_DEVICE_ISCSI, {8, 8}},                          // LUN
+    {MSG_IPV4_DP, STRING_DEVICE_IPV4, {12, 2}},                       // local port
+    {MSG_IPV6_DP, STRING_DEVICE_IPV6, {36, 2}},                       // local port
+    {MSG_UART_DP, STRING_DEVICE_UART, {8, 8}},                        // baud rate
+    {MSG_DEVICE_LOGICAL_UNIT_DP, STRING_DEVICE_LOGICAL_UNIT, {4, 1}}, // LUN
+    {MSG_SATA_DP, STRING_DEVICE_SATA, {4, 2}},                        // port
+    {MSG_ISCSI_DP, STRING_DEVICE_ISCSI, {8, 8}},                      // LUN
 };
 
 PoolString NameFromTable(const EFI_DEVICE_PATH_PROTOCOL& node) {

@@ -49,7 +49,8 @@ bool MatchesUsbNode(const EFI_DEVICE_PATH_PROTOCOL* node, EFI_USB_IO_PROTOCOL& u
         return false;
     }
     const auto* wwid = NodeAs<USB_WWID_DEVICE_PATH>(node);
-    return wwid != nullptr ? MatchesWwid(*wwid, usb, device) : MatchesClass(*NodeAs<USB_CLASS_DEVICE_PATH>(node), device);
+    return wwid != nullptr ? MatchesWwid(*wwid, usb, device)
+                           : MatchesClass(*NodeAs<USB_CLASS_DEVICE_PATH>(node), device);
 }
 
 // A loader that is refused counts too, so that the real attempt tells the user why the stick does not boot.

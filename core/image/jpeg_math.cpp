@@ -8,10 +8,14 @@ namespace {
 constexpr int FRACTION_BITS = 14;
 
 // 1 / (2 cos((2n + 1) pi / 2N)) for the butterflies of an N-point transform.
-template <size_t N> constexpr std::array<int64_t, N / 2> BUTTERFLY{};
-template <> constexpr std::array<int64_t, 1> BUTTERFLY<2>{11585};
-template <> constexpr std::array<int64_t, 2> BUTTERFLY<4>{8867, 21407};
-template <> constexpr std::array<int64_t, 4> BUTTERFLY<8>{8352, 9852, 14745, 41990};
+template <size_t N>
+constexpr std::array<int64_t, N / 2> BUTTERFLY{};
+template <>
+constexpr std::array<int64_t, 1> BUTTERFLY<2>{11585};
+template <>
+constexpr std::array<int64_t, 2> BUTTERFLY<4>{8867, 21407};
+template <>
+constexpr std::array<int64_t, 4> BUTTERFLY<8>{8352, 9852, 14745, 41990};
 
 constexpr int64_t INVERSE_SQRT_2 = BUTTERFLY<2>[0];
 
@@ -20,7 +24,8 @@ constexpr int64_t Scale(int64_t value, int64_t factor) {
 }
 
 // Lee's factorisation: one half-size transform of the even coefficients, and one of the sums of neighbouring odd ones.
-template <size_t N> std::array<int64_t, N> InverseDct(const std::array<int64_t, N>& coefficients) {
+template <size_t N>
+std::array<int64_t, N> InverseDct(const std::array<int64_t, N>& coefficients) {
     if constexpr (N == 1) {
         return coefficients;
     } else {

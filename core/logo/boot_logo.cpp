@@ -56,6 +56,8 @@ public:
         }
     }
 
+    bool HasFailed() const { return m_failed; }
+
 private:
     bool IsScaled() const { return m_fit == ImageFit::ScaleToLogoSize; }
 
@@ -128,7 +130,7 @@ void ShowBootLogo() {
     }
     painter.PublishToOperatingSystem();
 
-    if (!IsUltraHd() && SetupHintSetting() == 1) {
+    if (!painter.HasFailed() && !IsUltraHd() && SetupHintSetting() == 1) {
         DrawStringImage(SETUP_HINT, 0, SETUP_HINT_MARGIN, IMAGE_ALIGN_BOTTOM, SETUP_HINT_COLOR, Pixel{});
     }
     gLogoScreenSize = GetScreenResolution();

@@ -79,8 +79,8 @@ EFI_STATUS MeasureFirstRow(const char16_t* text, const EFI_FONT_DISPLAY_INFO& st
     EFI_IMAGE_OUTPUT* output = nullptr;
     EFI_HII_ROW_INFO* rows = nullptr;
     size_t rowCount = 0;
-    const EFI_STATUS status =
-        gHiiFont->StringToImage(gHiiFont, EFI_HII_OUT_FLAG_WRAP, text, &style, &output, 0, 0, &rows, &rowCount, nullptr);
+    const EFI_STATUS status = gHiiFont->StringToImage(gHiiFont, EFI_HII_OUT_FLAG_WRAP, text, &style, &output, 0, 0,
+                                                      &rows, &rowCount, nullptr);
     if (EFI_ERROR(status)) {
         return status;
     }

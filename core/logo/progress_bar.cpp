@@ -13,7 +13,8 @@ constexpr size_t FRAME_THICKNESS = 2;
 
 void BltRectangle(const ScreenRect& area, Pixel color) {
     if (gQuietBootActive && gGraphicsOutput != nullptr) {
-        gGraphicsOutput->Blt(gGraphicsOutput, &color, EfiBltVideoFill, 0, 0, area.x, area.y, area.width, area.height, 0);
+        gGraphicsOutput->Blt(gGraphicsOutput, &color, EfiBltVideoFill, 0, 0, area.x, area.y, area.width, area.height,
+                             0);
     }
 }
 

@@ -142,13 +142,15 @@ void ShowQuietBootScreen() {
 EFI_STATUS RegisterConsoleNotifications() {
     // The only failure that counts comes first, so that nothing has run or been armed when the entry gives up.
     EFI_EVENT graphicsEvent = nullptr;
-    const EFI_STATUS status = NotifyOnProtocolInstall(EFI_GRAPHICS_OUTPUT_PROTOCOL::GUID, GopArrivalCallback, nullptr, &graphicsEvent);
+    const EFI_STATUS status =
+        NotifyOnProtocolInstall(EFI_GRAPHICS_OUTPUT_PROTOCOL::GUID, GopArrivalCallback, nullptr, &graphicsEvent);
     if (EFI_ERROR(status)) {
         return status;
     }
     // The first signal finds the consoles that are there already.
     for (ConsoleArrival& arrival : gArrivals) {
-        if (!EFI_ERROR(NotifyOnProtocolInstall(arrival.protocol, ConsoleArrivalCallback, &arrival, &arrival.event, &arrival.registration))) {
+        if (!EFI_ERROR(NotifyOnProtocolInstall(arrival.protocol, ConsoleArrivalCallback, &arrival, &arrival.event,
+                                               &arrival.registration))) {
             gBS->SignalEvent(arrival.event);
         }
     }
