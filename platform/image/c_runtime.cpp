@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <semaphore.h>
 
@@ -39,6 +40,39 @@ int atexit(void (*)()) noexcept {
 char* getenv(const char*) noexcept {
     return nullptr;
 }
+
+// Only libpng writes to a stream: its warnings, which go to the debug log.
+FILE* stderr = nullptr;
+
+int fprintf(FILE*, const char* format, ...) {
+    char text[DEBUG_BUFFER_SIZE];
+    va_list arguments;
+    va_start(arguments, format);
+    const int length = vsnprintf(text, sizeof(text), format, arguments);
+    va_end(arguments);
+    DebugPrint("%a", text);
+    return length;
+}
+
+int fputc(int character, FILE* stream) {
+    fprintf(stream, "%c", character);
+    return character;
+}
+
+// The C library's formatter refers to these for "%m", "%ls" and shared streams, none of which is used.
+char* strerror(int) noexcept {
+    return const_cast<char*>("error");
+}
+
+int wctomb(char*, wchar_t) noexcept {
+    return -1;
+}
+
+int __lockfile(FILE*) {
+    return 0;
+}
+
+void __unlockfile(FILE*) {}
 
 int sem_init(sem_t*, int, unsigned) noexcept {
     return 0;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <new>
 
 #include "platform/image/start.h"
@@ -31,11 +32,19 @@ void operator delete[](void* block) noexcept {
     free(block);
 }
 
+// Lets a shared pointer count without atomic instructions.
+char __libc_single_threaded = 1;
+
 extern "C" void __cxa_pure_virtual() {
     Halt("a pure virtual function was called");
 }
 
 namespace std {
+
+// Only asked about objects that another version of the library made.
+bool _Sp_make_shared_tag::_S_eq(const type_info&) noexcept {
+    return false;
+}
 
 void __throw_bad_alloc() {
     Halt("out of memory");
