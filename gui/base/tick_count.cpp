@@ -10,6 +10,7 @@ namespace {
 
 constexpr uint64_t MS_PER_SECOND = 1000;
 constexpr size_t CALIBRATION_MICROSECONDS = 1000;
+constexpr int CALIBRATION_ATTEMPTS = 3;
 
 // A remainder of this many bits can be multiplied without overflow.
 constexpr int SAFE_REMAINDER_BITS = 34;
@@ -20,9 +21,14 @@ uint64_t gTscTicksPerSecond = 0;
 
 uint64_t GetTscTicksPerSecond() {
     if (gTscTicksPerSecond == 0) {
-        const uint64_t start = ReadTimeStampCounter();
-        gBS->Stall(CALIBRATION_MICROSECONDS);
-        gTscTicksPerSecond = std::max<uint64_t>(ReadTimeStampCounter() - start, 1) * MS_PER_SECOND;
+        // A stall can only overrun, through an interrupt or a busy hypervisor, so the shortest one is the truest.
+        uint64_t shortest = UINT64_MAX;
+        for (int attempt = 0; attempt < CALIBRATION_ATTEMPTS; ++attempt) {
+            const uint64_t start = ReadTimeStampCounter();
+            gBS->Stall(CALIBRATION_MICROSECONDS);
+            shortest = std::min(shortest, ReadTimeStampCounter() - start);
+        }
+        gTscTicksPerSecond = std::max<uint64_t>(shortest, 1) * MS_PER_SECOND;
     }
     return gTscTicksPerSecond;
 }

@@ -2,62 +2,48 @@
 
 #include "gui/app/compositor.h"
 #include "tests/gui/core/scene.h"
+#include "tests/support/figures.h"
 #include "tests/support/gui_fixture.h"
-
-#include <chrono>
 
 namespace host {
 namespace {
 
-template <typename Work>
-double MicrosecondsPerRun(Work work) {
-    constexpr int RUNS = 500;
-    const auto start = std::chrono::steady_clock::now();
-    for (int run = 0; run < RUNS; ++run) {
-        work(run);
-    }
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / RUNS;
-}
+constexpr int RUNS = 500;
+constexpr int CURSOR_PIXELS = 32 * 32;
 
 class CompositorBench : public GuiTest {
 protected:
+    // Setup keeps its other pages alive behind the one that it shows.
+    CompositorBench() {
+        for (int page = 0; page < 10; ++page) {
+            BuildScene(Content());
+        }
+        MovePointer(100, 150);
+    }
+
     template <typename Work>
-    void Measure(const char* name, Work work) {
+    static void Measure(const std::string& name, double frameCopies, int pixels, Work work) {
         TakeBlits();
         work(-1);
-        int64_t copiedPixels = 0;
+        int copiedPixels = 0;
         for (const Rect& rect : TakeBlits()) {
             copiedPixels += rect.Width() * rect.Height();
         }
-        const double time = MicrosecondsPerRun(work);
-        std::printf("%-24s %9.1f us %8.3f frame copies %8ld pixels copied\n", name, time, time / frameCopyTime,
-                    copiedPixels);
+        ReportFigure(name, MicrosecondsPerRun(RUNS, work) / FrameCopyMicroseconds(), frameCopies, "frame copies");
+        ReportFigure(name + ", sent to the display", copiedPixels, pixels, "pixels");
     }
-
-    double frameCopyTime = 0;
 };
 
 TEST_F(CompositorBench, Turns) {
-    // Setup keeps its other pages alive behind the one that it shows.
-    for (int page = 0; page < 10; ++page) {
-        BuildScene(Content());
-    }
-    MovePointer(100, 150);
-
-    const std::span<const uint32_t> screen = CScreenCompositor::GetInstance().GetScreenPixels();
-    std::vector<uint32_t> copy(screen.size());
-    frameCopyTime = MicrosecondsPerRun([&](int) {
-        std::copy(screen.begin(), screen.end(), copy.begin());
-        asm volatile("" : : "r"(copy.data()) : "memory");
-    });
-
-    Measure("idle turn", [](int) { App().RunMainTurn(); });
-    Measure("pointer move", [&](int run) { MovePointer(150 + run % 2 * 20, 160 + run % 2 * 20); });
-    Measure("one text changes", [&](int run) {
-        Content().GetLastChild()->GetLastChild()->SetForeColor(run % 2 ? 0xFFFF0000 : 0xFF00FF00);
+    Measure("Idle turn", 0.05, 0, [](int) { App().RunMainTurn(); });
+    // The cursor goes sideways and then down, which touches three places.
+    Measure("Pointer move", 1, 3 * CURSOR_PIXELS,
+            [&](int run) { MovePointer(200 + run % 2 * 40, 200 + run % 2 * 40); });
+    Measure("One text changes", 2, 600 * 40, [&](int run) {
+        Content().GetLastChild()->GetLastChild()->SetForeColor(run % 2 != 0 ? 0xFFFF0000 : 0xFF00FF00);
         Settle();
     });
-    Measure("whole screen composed", [&](int) {
+    Measure("Whole screen composed", 5, 1024 * 768, [&](int) {
         Content().InvalidateRect();
         Settle();
     });

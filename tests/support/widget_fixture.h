@@ -55,6 +55,7 @@ protected:
         }
         return values;
     }
+    void ForgetReports() { m_events = std::vector<WidgetEvent>(); }
 
 private:
     UI_NODE_INFO m_owner{};

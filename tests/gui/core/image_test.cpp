@@ -106,7 +106,7 @@ TEST(FilePort, SearchesTheDriversOwnFileSystemFirstThenANamedOneThenAll) {
     systems[11]->WriteFile("last", Bytes(5));
     EXPECT_EQ(OpenPortFile("FILE://everywhere")->GetSize(), 0U);
 
-    HandleProtocol<EFI_LOADED_IMAGE_PROTOCOL>(LoadDriverImage({}))->DeviceHandle = systems[2]->Handle();
+    HandleProtocol<EFI_LOADED_IMAGE_PROTOCOL>(gImageHandle)->DeviceHandle = systems[2]->Handle();
     EXPECT_EQ(OpenPortFile("file://everywhere")->GetSize(), 2U);
     EXPECT_EQ(OpenPortFile("file://FS10:\\everywhere")->GetSize(), 10U);
     EXPECT_EQ(OpenPortFile("file://" + std::string(600, 'x')), nullptr);

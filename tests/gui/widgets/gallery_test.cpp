@@ -1,14 +1,21 @@
 // One page with every type of widget, in the states that can stand side by side.
 #include "gui/containers/hover_menu_list.h"
 #include "gui/containers/tree_node.h"
+#include "gui/image/image_cache.h"
+#include "gui/view/surface.h"
 #include "gui/widgets/drop_down.h"
 #include "gui/widgets/fan_curve_editor.h"
 #include "gui/widgets/image_check_box.h"
 #include "gui/widgets/line_graph.h"
+#include "gui/widgets/refresh_gate.h"
 #include "gui/widgets/rotating_image.h"
 #include "gui/widgets/separator_painter.h"
 #include "gui/widgets/widget_factory.h"
+#include "tests/host/memory.h"
 #include "tests/support/widget_fixture.h"
+
+#include "SkCanvas.h"
+#include "SkPath.h"
 
 #include <cmath>
 #include <set>
@@ -49,11 +56,16 @@ const Properties DROP_DOWN = {{PROP_MARGIN_X, 4},
                               {PROP_DROP_DOWN_ARROW_HEIGHT, 18},
                               {PROP_LIST_TEXT_COLOR, 0xFFFFFFFF},
                               {PROP_LIST_BACK_COLOR_FOCUSED, 0x991CECFE}};
+// No screen has a dial or spin buttons, so the board has no pictures for them.
+constexpr EFI_GUID NEEDLE = "A11E0000-0000-4000-8000-000000000001"_guid;
+constexpr EFI_GUID SPIN_UP = "A11E0000-0000-4000-8000-000000000002"_guid;
+constexpr EFI_GUID SPIN_DOWN = "A11E0000-0000-4000-8000-000000000003"_guid;
+
 const Properties SPIN_PANEL = {{PROP_AUTO_HEIGHT, 1},
                                {PROP_EDITOR_FIELD_WIDTH, 60},
                                {PROP_EDITOR_FIELD_HEIGHT, 28},
-                               {PROP_EDITOR_UP_ID, PICTURE_SWITCH_ON},
-                               {PROP_EDITOR_DOWN_ID, PICTURE_SWITCH_OFF}};
+                               {PROP_EDITOR_UP_FILE, SPIN_UP},
+                               {PROP_EDITOR_DOWN_FILE, SPIN_DOWN}};
 
 constexpr EFI_TIME MOMENT = {.Year = 2024, .Month = 2, .Day = 29, .Hour = 9, .Minute = 5};
 constexpr FAN_PROFILE_RECORD PROFILE = {.Standard = {{0, 40, 90, 140, 170}, {70, 60, 35, 10, 5}},
@@ -71,6 +83,17 @@ struct Exhibit {
 
 Exhibit WithText(WIDGET_TYPE type, Properties properties, std::u16string_view text) {
     return {type, std::move(properties), DISPLAY_STYLE_STRING, TypedValue::FromText(text), StringLimits{0, 60}};
+}
+
+void CacheTriangle(const EFI_GUID& file, Point size, std::array<SkPoint, 3> corners, Color color) {
+    const auto picture = CreateOffscreenSurface(size.x, size.y);
+    SkPath path;
+    path.addPoly(corners.data(), corners.size(), true);
+    SkPaint paint;
+    paint.setAntiAlias(true);
+    paint.setColor(color);
+    SkCanvas(*picture->GetBitmap()).drawPath(path, paint);
+    CImageCache::GetInstance().GetByPixels(picture->GetPixels(), size.x, size.y, file);
 }
 
 Properties SwitchPictures() {
@@ -120,6 +143,9 @@ protected:
     GalleryTest() {
         EFI_TIME now = MOMENT;
         gRT->SetTime(&now);
+        CacheTriangle(NEEDLE, {200, 200}, {{{96, 106}, {100, 30}, {104, 106}}}, 0xFFC01020);
+        CacheTriangle(SPIN_UP, {60, 28}, {{{22, 20}, {30, 10}, {38, 20}}}, ACCENT);
+        CacheTriangle(SPIN_DOWN, {60, 28}, {{{22, 8}, {30, 18}, {38, 8}}}, ACCENT);
     }
 
     template <typename T = CWidget>
@@ -156,7 +182,7 @@ protected:
         Show(page, {WIDGET_TYPE_IMAGE, fan}, Bounds(10, 10, 64, 64));
         Show(page, WithText(WIDGET_TYPE_TITLED_IMAGE, {{PROP_IMAGE_ID, GRAPH_FILL_IMAGE_ID}}, u"Title"), Bounds(90, 10, 64, 64));
         Show(page, {WIDGET_TYPE_IMAGE_SWITCH, fan}, Bounds(170, 10, 64, 64));
-        Show(page, {WIDGET_TYPE_ROTATING_IMAGE}, Bounds(250, 10, 64, 64));
+        m_fan = &Show<CRotatingImage>(page, {WIDGET_TYPE_ROTATING_IMAGE}, Bounds(250, 10, 64, 64));
         Show(page, {WIDGET_TYPE_LEVEL_BAR, {}, DISPLAY_STYLE_UINT32, TypedValue::From(uint32_t{60})}, Bounds(10, 90, 300, 16));
         Show(page, {WIDGET_TYPE_SEPARATOR}, Bounds(10, 115, 300, 10));
         int32_t y = 135;
@@ -169,8 +195,8 @@ protected:
         const Properties dial = {{PROP_BACK_COLOR, 0xFFD8D8D8},
                                  {PROP_SCALE_START_ANGLE, 135},
                                  {PROP_SCALE_END_ANGLE, 405},
-                                 {PROP_SCALE_FIRST_NEEDLE_ID, PICTURE_TREE_LEAF}};
-        Show(page, {WIDGET_TYPE_SCALE, dial, DISPLAY_STYLE_UINT16, TypedValue::From(uint16_t{450})}, Bounds(10, 200, 200, 200));
+                                 {PROP_SCALE_FIRST_NEEDLE_FILE, NEEDLE}};
+        Show(page, {WIDGET_TYPE_SCALE, dial, DISPLAY_STYLE_UINT16, TypedValue::From(uint16_t{600})}, Bounds(10, 200, 200, 200));
     }
 
     void ShowCharts(CView& page) {
@@ -240,6 +266,7 @@ protected:
     }
 
     std::set<WIDGET_TYPE> m_typesShown;
+    CRotatingImage* m_fan = nullptr;
 };
 
 TEST_F(GalleryTest, ControlsInEveryLook) {
@@ -252,6 +279,35 @@ TEST_F(GalleryTest, PicturesChartsContainersAndOpenEditors) {
     ShowTheRest(AddPage());
     RunFor(710);
     EXPECT_TRUE(MatchesReference("widget_gallery"));
+}
+
+// Each page goes with a list open, animations and timers running, and a drag under way.
+TEST_F(GalleryTest, RebuildingEveryWidgetLeavesMemoryAndSlotsAsTheyWere) {
+    const auto rebuild = [this](int times) {
+        for (int round = 0; round < times; ++round) {
+            CView& page = AddPage();
+            ShowControlsInEveryLook(page, 1);
+            ShowTheRest(page);
+            m_fan->SetRunning(true);
+            if (round % 100 == 0) {
+                MovePointer(150, 435);
+                PressButton();
+            }
+            page.Remove();
+            ReleaseButton();
+        }
+        TakeBlits();
+        ForgetReports();
+        return std::tuple(HeapBytesInUse(), CAnimationManager::GetInstance().CountUsedSlots(),
+                          CTimerService::GetInstance().CountUsedSlots());
+    };
+    const auto afterFillingTheCaches = rebuild(2);
+    EXPECT_EQ(rebuild(1000), afterFillingTheCaches);
+    EXPECT_TRUE(gGuiRefreshAllowed);
+
+    for (uint32_t type = WIDGET_TYPE_TEXT_LABEL; type <= WIDGET_TYPE_SETUP_PAGE; ++type) {
+        EXPECT_EQ(m_typesShown.contains(static_cast<WIDGET_TYPE>(type)), CreateWidget(type, Page()) != nullptr) << type;
+    }
 }
 
 } // namespace
