@@ -4,7 +4,7 @@ PYTHON := /usr/bin/python3 -B
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
 
-.PHONY: image run test test-host test-guest bench fuzz coverage lint format prepare clean
+.PHONY: image run test test-host test-guest references bench fuzz coverage lint format prepare clean
 .NOTPARALLEL:
 
 # $(call build,FLAVOUR,TARGETS)
@@ -25,6 +25,10 @@ test-host: prepare
 test-guest: prepare
 	$(call build,firmware,all)
 	@$(PYTHON) -m pytest --numprocesses $$(( ($(JOBS) * 3 + 3) / 4 )) tests/tools tests/guest
+
+# Rewrites each picture in tests/references that no longer matches. Look at them before you commit.
+references:
+	@RENEW_REFERENCES=1 $(MAKE) --no-print-directory test-host
 
 bench: prepare
 	$(call build,bench,all)

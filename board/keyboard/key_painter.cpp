@@ -40,7 +40,8 @@ KeyColors GetColors(const Key& key, KeyLook look) {
 uint32_t Blend(uint32_t below, uint32_t above, uint32_t coverage) {
     uint32_t result = 0xFF000000;
     for (const uint32_t shift : {0u, 8u, 16u}) {
-        const uint32_t mixed = (below >> shift & 0xFF) * (FULL_COVERAGE - coverage) + (above >> shift & 0xFF) * coverage;
+        const uint32_t mixed =
+            (below >> shift & 0xFF) * (FULL_COVERAGE - coverage) + (above >> shift & 0xFF) * coverage;
         result |= mixed / FULL_COVERAGE << shift;
     }
     return result;

@@ -12,7 +12,7 @@ namespace board {
 namespace {
 
 constexpr int32_t SCREEN_MARGIN = 8;
-constexpr int32_t TITLE_ROOM = 44;  // for the band that the keyboard's user puts above it
+constexpr int32_t TITLE_ROOM = 44; // for the band that the keyboard's user puts above it
 constexpr int32_t FIELD_ROOM = 24; // between the place that was clicked and that band
 
 struct Position {

@@ -44,15 +44,15 @@ protected:
 };
 
 TEST_F(PointerDevice, QuickShakyClickArrivesWholeAndWithoutAMove) {
-    EXPECT_THAT(SeenAfter({{5, 5}, {10, 10}, {10, 10, POINTER_BUTTON_LEFT}, {13, 8, POINTER_BUTTON_LEFT}, {14, 9}}),
-                ElementsAre(Seen(10, 10, POINTER_CODE_NONE), Seen(10, 10, POINTER_CODE_LEFT),
-                            Seen(10, 10, POINTER_CODE_NONE)));
+    EXPECT_THAT(
+        SeenAfter({{5, 5}, {10, 10}, {10, 10, POINTER_BUTTON_LEFT}, {13, 8, POINTER_BUTTON_LEFT}, {14, 9}}),
+        ElementsAre(Seen(10, 10, POINTER_CODE_NONE), Seen(10, 10, POINTER_CODE_LEFT), Seen(10, 10, POINTER_CODE_NONE)));
 }
 
 TEST_F(PointerDevice, DragKeepsItsStartAndThenFollowsEveryPixel) {
-    EXPECT_THAT(SeenAfter({{512, 384, POINTER_BUTTON_LEFT}, {520, 384, POINTER_BUTTON_LEFT},
-                           {521, 384, POINTER_BUTTON_LEFT}}),
-                ElementsAre(Seen(512, 384, POINTER_CODE_LEFT), Seen(521, 384, POINTER_CODE_LEFT)));
+    EXPECT_THAT(
+        SeenAfter({{512, 384, POINTER_BUTTON_LEFT}, {520, 384, POINTER_BUTTON_LEFT}, {521, 384, POINTER_BUTTON_LEFT}}),
+        ElementsAre(Seen(512, 384, POINTER_CODE_LEFT), Seen(521, 384, POINTER_CODE_LEFT)));
     EXPECT_TRUE(device->IsBusy(nullptr));
     EXPECT_EQ(SeenAfter({{5000, -3}}).back(), Seen(1023, 0, POINTER_CODE_NONE));
     EXPECT_FALSE(device->IsBusy(nullptr));

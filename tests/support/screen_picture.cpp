@@ -116,7 +116,7 @@ testing::AssertionResult MatchesReference(const std::string& name, const Rect& a
     }
     SaveScreenshot(name, area);
     return testing::AssertionFailure() << differences << " pixels of " << ScreenshotPath(name) << " differ from "
-                                       << path << ". If that is right, run the test with RENEW_REFERENCES=1.";
+                                       << path << ". If that is right, run `make references`.";
 }
 
 } // namespace host

@@ -83,8 +83,8 @@ TEST_F(Compositor, PartialUpdatesAlwaysMatchAFullRedraw) {
     const auto anyColor = [&] { return random() | (below(2) ? 0xFF000000 : 0); };
     std::vector<WeakRef<CView>> views;
     const auto addUnder = [&](CView& parent) {
-        views.emplace_back(&AddBox(parent, Rect::FromSize(below(120) - 20, below(120) - 20, below(150), below(150)),
-                                   anyColor()));
+        views.emplace_back(
+            &AddBox(parent, Rect::FromSize(below(120) - 20, below(120) - 20, below(150), below(150)), anyColor()));
     };
     const std::function<void(CView&)> changes[] = {
         addUnder,

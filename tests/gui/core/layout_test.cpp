@@ -104,7 +104,8 @@ TEST_F(Layout, AlignmentOriginsPadsAndKeepingInside) {
 TEST_F(Layout, ListenersRunOncePerTurnNewestFirstAndCannotHangTheLoop) {
     std::string calls;
     pane.AddListener(VIEW_EVENT_Y, [&] { calls += 'y'; });
-    pane.AddListener(VIEW_EVENT_X, [&] { calls += 'x', pane.SetX(7), pane.RunLayout(); }, OwnChanges::Ignore);
+    pane.AddListener(
+        VIEW_EVENT_X, [&] { calls += 'x', pane.SetX(7), pane.RunLayout(); }, OwnChanges::Ignore);
     CDeferredCall& dropped = pane.AddListener(VIEW_EVENT_X, [&] { calls += '!'; });
     pane.SetX(1);
     pane.SetX(2);

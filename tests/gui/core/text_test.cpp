@@ -7,9 +7,9 @@
 namespace host {
 namespace {
 
+using testing::_;
 using testing::ElementsAre;
 using testing::FieldsAre;
-using testing::_;
 
 constexpr Color WHITE = 0xFFFFFFFF;
 constexpr Color BLACK = 0xFF000000;
@@ -78,10 +78,14 @@ TEST_F(Text, LinesBreakBetweenWordsOrAtTheCharacterThatReachesTheEdge) {
         size_t byWords;
         size_t byChars;
     } cases[] = {
-        {u"one two", Width(u"one two"), 7, 7},   {u"one two", Width(u"one two") - 1, 4, 7},
-        {u"one   two", Width(u"one"), 6, 3},     {u"one\ntwo", 1000, 4, 7},
-        {u"onetwo", Width(u"one") + 1, 3, 4},    {u"abc", 1, 1, 1},
-        {u"\U0001F600x", 1, 2, 2},               {std::u16string_view(u"\U0001F600", 1), 1000, 1, 1},
+        {u"one two", Width(u"one two"), 7, 7},
+        {u"one two", Width(u"one two") - 1, 4, 7},
+        {u"one   two", Width(u"one"), 6, 3},
+        {u"one\ntwo", 1000, 4, 7},
+        {u"onetwo", Width(u"one") + 1, 3, 4},
+        {u"abc", 1, 1, 1},
+        {u"\U0001F600x", 1, 2, 2},
+        {std::u16string_view(u"\U0001F600", 1), 1000, 1, 1},
     };
     for (const auto& each : cases) {
         EXPECT_EQ(BreakLineByWords(each.text, element.GetFont(), each.width), each.byWords) << &each - cases;

@@ -17,8 +17,11 @@ using testing::SizeIs;
 using ControlTest = WidgetTest;
 
 TEST_F(ControlTest, LabelSizesItselfToItsText) {
-    const Properties properties = {
-        {PROP_WIDTH, 200}, {PROP_AUTO_HEIGHT, 1}, {PROP_MARGIN_Y, 2}, {PROP_FONT_SIZE, 14}, {PROP_LABEL_MIN_HEIGHT, 40}};
+    const Properties properties = {{PROP_WIDTH, 200},
+                                   {PROP_AUTO_HEIGHT, 1},
+                                   {PROP_MARGIN_Y, 2},
+                                   {PROP_FONT_SIZE, 14},
+                                   {PROP_LABEL_MIN_HEIGHT, 40}};
     auto& label = Add<CTextLabel>(Page(), properties, u"One line");
     EXPECT_EQ(label.GetView().Height(), 40);
     label.SetValue(TypedValue::FromText(u"1\n2\n3"));
@@ -76,8 +79,8 @@ TEST_F(ControlTest, FavoriteTellsOpeningFromRemoving) {
     PressKey(SCAN_F4);
     Click(290, 10);
     PressKey(SCAN_DELETE);
-    EXPECT_THAT(TakeValues<uint32_t>(),
-                ElementsAre(FAVORITE_REQUEST_OPEN, FAVORITE_REQUEST_OPEN, FAVORITE_REQUEST_REMOVE, FAVORITE_REQUEST_REMOVE));
+    EXPECT_THAT(TakeValues<uint32_t>(), ElementsAre(FAVORITE_REQUEST_OPEN, FAVORITE_REQUEST_OPEN,
+                                                    FAVORITE_REQUEST_REMOVE, FAVORITE_REQUEST_REMOVE));
 }
 
 TEST_F(ControlTest, LevelBarShowsItsShareEvenOfLargeCounts) {

@@ -64,8 +64,8 @@ TEST_F(EditTest, CommitOnChangeReplacesTheTextAndCommitsWithTheFocus) {
 }
 
 TEST_F(EditTest, TextsKeepToTheirLengthsAndTellWhichKeyCommitted) {
-    CEditBox& field =
-        AddField(StringLimits{2, 5}, DISPLAY_STYLE_STRING, TypedValue::FromText(u"old"), {{PROP_EDIT_COMMIT_ON_CHANGE, 1}});
+    CEditBox& field = AddField(StringLimits{2, 5}, DISPLAY_STYLE_STRING, TypedValue::FromText(u"old"),
+                               {{PROP_EDIT_COMMIT_ON_CHANGE, 1}});
     Retype(field, u"x\r");
     EXPECT_THAT(TakeReports(), IsEmpty());
     EXPECT_EQ(field.GetTextElement().GetText(), u"old");
@@ -157,7 +157,8 @@ TEST_F(EditTest, DateFieldsWrapByTheCalendarAndSetReportsThem) {
 }
 
 TEST_F(EditTest, TimePanelWorksByPointerAndClosesWithoutWriting) {
-    const Properties panel = {{PROP_WIDTH, 180}, {PROP_AUTO_HEIGHT, 1}, {PROP_EDITOR_FIELD_WIDTH, 60}, {PROP_EDITOR_FIELD_HEIGHT, 30}};
+    const Properties panel = {
+        {PROP_WIDTH, 180}, {PROP_AUTO_HEIGHT, 1}, {PROP_EDITOR_FIELD_WIDTH, 60}, {PROP_EDITOR_FIELD_HEIGHT, 30}};
     auto& editor = AddField<CTimeEditor>({}, DISPLAY_STYLE_TIME, TypedValue::From(EFI_TIME{.Minute = 59}), panel);
     PressEnter();
     Click(30, 75);

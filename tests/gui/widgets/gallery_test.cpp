@@ -162,7 +162,8 @@ protected:
         int32_t y = 10;
         for (const Exhibit& exhibit : ListControls()) {
             for (size_t look = 0; look < looks; ++look) {
-                CWidget& widget = Show(page, exhibit, Bounds(12 + static_cast<int32_t>(look) * COLUMN_WIDTH, y, 180, 30));
+                CWidget& widget =
+                    Show(page, exhibit, Bounds(12 + static_cast<int32_t>(look) * COLUMN_WIDTH, y, 180, 30));
                 if (look == 1 || look == 3) {
                     widget.GetView().OnSetFocus();
                 }
@@ -180,13 +181,16 @@ protected:
     void ShowPictures(CView& page) {
         const Properties fan = {{PROP_IMAGE_ID, PICTURE_FAN_STOPPED}};
         Show(page, {WIDGET_TYPE_IMAGE, fan}, Bounds(10, 10, 64, 64));
-        Show(page, WithText(WIDGET_TYPE_TITLED_IMAGE, {{PROP_IMAGE_ID, GRAPH_FILL_IMAGE_ID}}, u"Title"), Bounds(90, 10, 64, 64));
+        Show(page, WithText(WIDGET_TYPE_TITLED_IMAGE, {{PROP_IMAGE_ID, GRAPH_FILL_IMAGE_ID}}, u"Title"),
+             Bounds(90, 10, 64, 64));
         Show(page, {WIDGET_TYPE_IMAGE_SWITCH, fan}, Bounds(170, 10, 64, 64));
         m_fan = &Show<CRotatingImage>(page, {WIDGET_TYPE_ROTATING_IMAGE}, Bounds(250, 10, 64, 64));
-        Show(page, {WIDGET_TYPE_LEVEL_BAR, {}, DISPLAY_STYLE_UINT32, TypedValue::From(uint32_t{60})}, Bounds(10, 90, 300, 16));
+        Show(page, {WIDGET_TYPE_LEVEL_BAR, {}, DISPLAY_STYLE_UINT32, TypedValue::From(uint32_t{60})},
+             Bounds(10, 90, 300, 16));
         Show(page, {WIDGET_TYPE_SEPARATOR}, Bounds(10, 115, 300, 10));
         int32_t y = 135;
-        for (const LineStyle style : {LineStyle::Hairline, LineStyle::BrightRight, LineStyle::BrightLeft, LineStyle::BrightMiddle}) {
+        for (const LineStyle style :
+             {LineStyle::Hairline, LineStyle::BrightRight, LineStyle::BrightLeft, LineStyle::BrightMiddle}) {
             CView& line = CreateObject<CSeparatorPainter>(page, style).GetView();
             line.SetPosition(10, std::exchange(y, y + 12));
             line.SetSize(300, 4);
@@ -196,20 +200,25 @@ protected:
                                  {PROP_SCALE_START_ANGLE, 135},
                                  {PROP_SCALE_END_ANGLE, 405},
                                  {PROP_SCALE_FIRST_NEEDLE_FILE, NEEDLE}};
-        Show(page, {WIDGET_TYPE_SCALE, dial, DISPLAY_STYLE_UINT16, TypedValue::From(uint16_t{600})}, Bounds(10, 200, 200, 200));
+        Show(page, {WIDGET_TYPE_SCALE, dial, DISPLAY_STYLE_UINT16, TypedValue::From(uint16_t{600})},
+             Bounds(10, 200, 200, 200));
     }
 
     void ShowCharts(CView& page) {
-        auto& history = Show<CLineGraph>(page, {WIDGET_TYPE_LINE_GRAPH, FRAMED + Properties{{PROP_GRAPH_OPTIONS, &HISTORY}}}, Bounds(330, 10, 180, 80));
+        auto& history =
+            Show<CLineGraph>(page, {WIDGET_TYPE_LINE_GRAPH, FRAMED + Properties{{PROP_GRAPH_OPTIONS, &HISTORY}}},
+                             Bounds(330, 10, 180, 80));
         for (int i = 0; i < 180; ++i) {
             history.AppendSample(static_cast<uint16_t>(50 + 30 * std::sin(i / 15.0)));
         }
         const Properties profile = {{PROP_GRAPH_PROFILE, &PROFILE}, {PROP_GRAPH_OFFSET_X, 5}, {PROP_GRAPH_OFFSET_Y, 5}};
-        Show(page, {WIDGET_TYPE_LINE_GRAPH, profile + Properties{{PROP_GRAPH_OPTIONS, &CURVE}}}, Bounds(530, 10, 180, 80));
+        Show(page, {WIDGET_TYPE_LINE_GRAPH, profile + Properties{{PROP_GRAPH_OPTIONS, &CURVE}}},
+             Bounds(530, 10, 180, 80));
 
         auto& editor = Show<CFanCurveEditor>(page, {WIDGET_TYPE_FAN_CURVE_EDITOR, profile}, Bounds(330, 110, 380, 170));
         for (size_t i = 0; i < FAN_CURVE_POINTS; ++i) {
-            Show(*editor.GetContentView(), {WIDGET_TYPE_PUSH_BUTTON, {{PROP_BACK_COLOR, ACCENT}}}, Bounds(0, 0, 10, 10));
+            Show(*editor.GetContentView(), {WIDGET_TYPE_PUSH_BUTTON, {{PROP_BACK_COLOR, ACCENT}}},
+                 Bounds(0, 0, 10, 10));
         }
         editor.SetMode(FAN_MODE_MANUAL);
         editor.RestorePoints();
@@ -217,28 +226,36 @@ protected:
     }
 
     CWidget& ShowContainer(CView& page, const Exhibit& exhibit, const Properties& bounds, int items) {
-        const Properties gaps = {{PROP_LIST_SPACING, 4}, {PROP_BOX_SPACING_X, 4}, {PROP_BOX_SPACING_Y, 4},
-                                 {PROP_BACK_COLOR, 0xFF151C23}, {PROP_FOCUSABLE, 0}};
+        const Properties gaps = {{PROP_LIST_SPACING, 4},
+                                 {PROP_BOX_SPACING_X, 4},
+                                 {PROP_BOX_SPACING_Y, 4},
+                                 {PROP_BACK_COLOR, 0xFF151C23},
+                                 {PROP_FOCUSABLE, 0}};
         CWidget& container = Show(page, {exhibit.type, gaps + exhibit.properties}, bounds);
         while (items-- > 0) {
-            Show(*container.GetContentView(), WithText(WIDGET_TYPE_PUSH_BUTTON, FRAMED + CENTERED, u"Item"), Bounds(0, 0, 70, 30));
+            Show(*container.GetContentView(), WithText(WIDGET_TYPE_PUSH_BUTTON, FRAMED + CENTERED, u"Item"),
+                 Bounds(0, 0, 70, 30));
         }
         return container;
     }
 
     void ShowContainers(CView& page) {
         ShowContainer(page, {WIDGET_TYPE_VERTICAL_LIST}, Bounds(10, 420, 100, 150), 8);
-        ShowContainer(page, {WIDGET_TYPE_REORDER_LIST, {{PROP_ORIENTATION, ORIENTATION_VERTICAL}}}, Bounds(120, 420, 90, 150), 3);
+        ShowContainer(page, {WIDGET_TYPE_REORDER_LIST, {{PROP_ORIENTATION, ORIENTATION_VERTICAL}}},
+                      Bounds(120, 420, 90, 150), 3);
         ShowContainer(page, {WIDGET_TYPE_REORDER_GRID}, Bounds(220, 420, 160, 150), 5);
         ShowContainer(page, {WIDGET_TYPE_HOVER_MENU}, Bounds(390, 420, 90, 150), 3).GetView().OnMouseEnter({.x = 85});
         ShowContainer(page, {WIDGET_TYPE_HORIZONTAL_LIST}, Bounds(10, 580, 260, 30), 5);
-        ShowContainer(page, {WIDGET_TYPE_ROW, WASHES}, Bounds(10, 620, 260, 30), 2).OnMessage(GUI_MSG_CHILD_MOUSE_ENTER);
+        ShowContainer(page, {WIDGET_TYPE_ROW, WASHES}, Bounds(10, 620, 260, 30), 2)
+            .OnMessage(GUI_MSG_CHILD_MOUSE_ENTER);
         ShowContainer(page, {WIDGET_TYPE_POPUP_PAGE}, Bounds(280, 580, 90, 40), 1);
         ShowContainer(page, {WIDGET_TYPE_SETUP_PAGE}, Bounds(380, 580, 90, 40), 1);
 
-        CWidget& tree = ShowContainer(page, {WIDGET_TYPE_VERTICAL_LIST, {{PROP_LIST_SPACING, 0}}}, Bounds(490, 420, 210, 150), 0);
+        CWidget& tree =
+            ShowContainer(page, {WIDGET_TYPE_VERTICAL_LIST, {{PROP_LIST_SPACING, 0}}}, Bounds(490, 420, 210, 150), 0);
         const Properties branch = TREE + Properties{{PROP_TREE_EXPANDABLE, 1}};
-        auto& open = Show<CTreeNodeContainer>(*tree.GetContentView(), WithText(WIDGET_TYPE_TREE_NODE, branch, u"Advanced"));
+        auto& open =
+            Show<CTreeNodeContainer>(*tree.GetContentView(), WithText(WIDGET_TYPE_TREE_NODE, branch, u"Advanced"));
         Show(*open.GetContentView(), WithText(WIDGET_TYPE_TREE_NODE, TREE, u"Focused leaf")).GetView().OnSetFocus();
         Show(*open.GetContentView(), WithText(WIDGET_TYPE_TREE_NODE, TREE, u"Hovered leaf")).GetView().OnMouseEnter({});
         Show(*tree.GetContentView(), WithText(WIDGET_TYPE_TREE_NODE, branch, u"Boot"));
@@ -249,14 +266,35 @@ protected:
         OptionList options = NumberedOptions(4);
         options.options[3] = u"[:C 07 FFFF0037 FF301018 Escaped";
         const TypedValue second = TypedValue::From(uint16_t{1});
-        Show(page, {WIDGET_TYPE_LIST_BOX, WASHES, DISPLAY_STYLE_OPTION, second, options}, Bounds(740, 10, 250, 100)).GetView().OnSetFocus();
-        Show(page, WithText(WIDGET_TYPE_TEXT_AREA, FRAMED + Properties{{PROP_BACK_COLOR, 0xFF151C23}}, u"A text area\nwith two lines"), Bounds(740, 120, 250, 90)).GetView().OnSetFocus();
-        Show(page, {WIDGET_TYPE_EDIT_BOX, {{PROP_TEXT_X, 10}}, DISPLAY_STYLE_PASSWORD, TypedValue::FromText(u"secret"), StringLimits{0, 20}}, Bounds(740, 220, 250, 30));
-        Show(page, {WIDGET_TYPE_TIME_EDITOR, SPIN_PANEL, DISPLAY_STYLE_TIME, TypedValue::From(MOMENT)}, Bounds(740, 265, 180, 30)).HandleKey(ACTION_SELECT);
-        Show<CDropDown>(page, {WIDGET_TYPE_DROP_DOWN, DROP_DOWN, DISPLAY_STYLE_OPTION, TypedValue::From(uint16_t{12}), NumberedOptions(25)}, Bounds(740, 420, 250, 30)).OpenList();
+        Show(page, {WIDGET_TYPE_LIST_BOX, WASHES, DISPLAY_STYLE_OPTION, second, options}, Bounds(740, 10, 250, 100))
+            .GetView()
+            .OnSetFocus();
+        Show(page,
+             WithText(WIDGET_TYPE_TEXT_AREA, FRAMED + Properties{{PROP_BACK_COLOR, 0xFF151C23}},
+                      u"A text area\nwith two lines"),
+             Bounds(740, 120, 250, 90))
+            .GetView()
+            .OnSetFocus();
+        Show(page,
+             {WIDGET_TYPE_EDIT_BOX,
+              {{PROP_TEXT_X, 10}},
+              DISPLAY_STYLE_PASSWORD,
+              TypedValue::FromText(u"secret"),
+              StringLimits{0, 20}},
+             Bounds(740, 220, 250, 30));
+        Show(page, {WIDGET_TYPE_TIME_EDITOR, SPIN_PANEL, DISPLAY_STYLE_TIME, TypedValue::From(MOMENT)},
+             Bounds(740, 265, 180, 30))
+            .HandleKey(ACTION_SELECT);
+        Show<CDropDown>(page,
+                        {WIDGET_TYPE_DROP_DOWN, DROP_DOWN, DISPLAY_STYLE_OPTION, TypedValue::From(uint16_t{12}),
+                         NumberedOptions(25)},
+                        Bounds(740, 420, 250, 30))
+            .OpenList();
     }
 
-    CView& AddPage() { return Show(Page(), {WIDGET_TYPE_PAGE, {{PROP_FOCUSABLE, 0}}}, Bounds(0, 0, 1024, 768)).GetView(); }
+    CView& AddPage() {
+        return Show(Page(), {WIDGET_TYPE_PAGE, {{PROP_FOCUSABLE, 0}}}, Bounds(0, 0, 1024, 768)).GetView();
+    }
 
     void ShowTheRest(CView& page) {
         ShowPictures(page);

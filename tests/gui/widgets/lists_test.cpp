@@ -79,7 +79,8 @@ TEST_F(ListTest, ShrinkingContentComesBackIntoView) {
 }
 
 TEST_F(ListTest, HorizontalListWrapsScrollsAndActivates) {
-    auto& list = Add<CHorizontalListContainer>(Page(), Bounds(0, 0, 250, 40) + Properties{{PROP_LIST_ACTIVATE_ON_FOCUS, 1}});
+    auto& list =
+        Add<CHorizontalListContainer>(Page(), Bounds(0, 0, 250, 40) + Properties{{PROP_LIST_ACTIVATE_ON_FOCUS, 1}});
     AddRows(list, 4, 100, 40);
     Focus(*m_rows[0]);
 
