@@ -9,6 +9,7 @@
     guest.power_off()
 """
 
+import contextlib
 import re
 import socket
 import subprocess
@@ -101,7 +102,8 @@ class Guest(Machine):
 
     def power_off(self) -> None:
         if self.is_on:
-            self._process.terminate()
+            with contextlib.suppress(ConnectionError):
+                self.monitor.execute("quit")
             self._process.wait()
 
     @property

@@ -7,7 +7,7 @@ from uuid import UUID
 from tools.image.elf import ImageError
 from tools.image.pe import PAGE_SIZE, pad
 
-FILE_TYPES = {"freeform": 0x02, "driver": 0x07, "application": 0x09, "volume": 0x0B}
+FILE_TYPES = {"raw": 0x01, "freeform": 0x02, "driver": 0x07, "application": 0x09, "volume": 0x0B, "pad": 0xF0}
 FILE_HEADER_SIZE = 24
 FILE_WITHOUT_CHECKSUM = 0xAA
 FILE_STATE_VALID = 0xF8
@@ -31,6 +31,9 @@ VOLUME_REVISION = 2
 # Readable, memory-mapped, erased to 0xFF, aligned to 8 bytes.
 VOLUME_ATTRIBUTES = 0x00030C06
 ERASED = b"\xFF"
+TOP_FILE_GUID = UUID("1BA0062E-C779-4582-8566-336AE8F78F09")
+TOP_FILE_SIZE = 48
+PAD_FILE_GUID = UUID(bytes=ERASED * 16)
 
 
 def size_field(size: int) -> bytes:
@@ -69,14 +72,23 @@ def make_raw_files(folder: Path) -> list[bytes]:
             for path in sorted(folder.iterdir())]
 
 
+def closing_files(used: int) -> bytes:
+    """Fills the last page and ends in a top file, by which flash tools find the end of an image. It holds no code."""
+    top = make_file(TOP_FILE_GUID, "raw", [ERASED * TOP_FILE_SIZE])
+    gap = -(used + FILE_HEADER_SIZE + len(top)) % PAGE_SIZE
+    return make_file(PAD_FILE_GUID, "pad", [ERASED * gap]) + top
+
+
 def make_volume(files: list[bytes]) -> bytes:
     guids = [UUID(bytes_le=file[:16]) for file in files]
     if twice := {guid for guid in guids if guids.count(guid) > 1}:
         raise ImageError(f"the volume would hold file {twice.pop()} twice")
-    volume = pad(bytes(VOLUME_HEADER_SIZE) + b"".join(pad(file, 8, ERASED) for file in files), PAGE_SIZE, ERASED)
+    body = b"".join(pad(file, 8, ERASED) for file in files)
+    body += closing_files(VOLUME_HEADER_SIZE + len(body))
+    size = VOLUME_HEADER_SIZE + len(body)
 
     def header(checksum: int) -> bytes:
-        return struct.pack("<16x16sQ4sI2H3xB2I8x", FILE_SYSTEM_2_GUID.bytes_le, len(volume), b"_FVH", VOLUME_ATTRIBUTES,
-                           VOLUME_HEADER_SIZE, checksum, VOLUME_REVISION, len(volume) // PAGE_SIZE, PAGE_SIZE)
+        return struct.pack("<16x16sQ4sI2H3xB2I8x", FILE_SYSTEM_2_GUID.bytes_le, size, b"_FVH", VOLUME_ATTRIBUTES,
+                           VOLUME_HEADER_SIZE, checksum, VOLUME_REVISION, size // PAGE_SIZE, PAGE_SIZE)
 
-    return header(-sum(word for word, in struct.iter_unpack("<H", header(0))) & 0xFFFF) + volume[VOLUME_HEADER_SIZE:]
+    return header(-sum(word for word, in struct.iter_unpack("<H", header(0))) & 0xFFFF) + body
