@@ -3,9 +3,6 @@
 add_compile_options(-O2 -g1 ${FREESTANDING_C_FLAGS})
 add_link_options(-nostdlib -static-pie -Wl,--no-dynamic-linker -Wl,-z,norelro -Wl,--build-id=none
                  -T${PROJECT_SOURCE_DIR}/platform/image/image.ld)
-if(EXISTS ${CACHE_FOLDER}/link-with-gaps)
-    set(CMAKE_CXX_LINKER_LAUNCHER ${CACHE_FOLDER}/link-with-gaps)
-endif()
 file(GLOB image_tools CONFIGURE_DEPENDS tools/image/*.py)
 set(image_tool env PYTHONPATH=${PROJECT_SOURCE_DIR} ${PYTHON} -m tools.image.make_image)
 
