@@ -16,10 +16,12 @@ enum SENSOR_ID : uint16_t {
     SENSOR_RAIL_12V = 2349,
 };
 
+using SENSOR_READER = int32_t(EFIAPI*)(SENSOR_ID sensor);
+
 struct HW_MONITOR_PROTOCOL {
     static constexpr EFI_GUID GUID = "4F52A445-7682-45AB-CEB2-152E0C2DB4E6"_guid;
 
-    int32_t(EFIAPI* ReadTemperature)(SENSOR_ID sensor); // tenths of a degree Celsius
-    int32_t(EFIAPI* ReadVoltage)(SENSOR_ID sensor);     // millivolts
-    int32_t(EFIAPI* ReadFanSpeed)(SENSOR_ID sensor);    // revolutions per minute
+    SENSOR_READER ReadTemperature; // tenths of a degree Celsius
+    SENSOR_READER ReadVoltage;     // millivolts
+    SENSOR_READER ReadFanSpeed;    // revolutions per minute
 };

@@ -37,3 +37,25 @@ struct DIMM_INFO_PROTOCOL {
 
     EFI_STATUS(EFIAPI* GetDimmInfo)(uint8_t slot, DIMM_INFO_RECORD* record);
 };
+
+// Which profiles the memory modules hold.
+enum MEMORY_PROFILE_STATE : uint8_t {
+    MEMORY_PROFILES_NONE = 0,
+    MEMORY_PROFILES_FIRST = 1,
+    MEMORY_PROFILES_SECOND = 2,
+    MEMORY_PROFILES_BOTH = 3,
+};
+
+inline constexpr uint8_t MEMORY_PROFILE_DISABLED = 255;
+
+// A choice counts among the profiles that the modules hold. Any choice beyond them stands for none.
+struct MEMORY_PROFILE_PROTOCOL {
+    static constexpr EFI_GUID GUID = "20E28787-DF32-4BDA-B7E7-CBBDA3371EF8"_guid;
+
+    MEMORY_PROFILE_STATE(EFIAPI* GetState)();
+    uint8_t(EFIAPI* GetChoice)();
+    // Describes the chosen profile, or reads "Disabled". The text stays the provider's.
+    const char16_t*(EFIAPI* GetName)();
+    // Changes the working values of the running setup.
+    void(EFIAPI* SetChoice)(uint8_t choice);
+};
