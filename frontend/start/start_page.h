@@ -13,3 +13,6 @@ void BuildBbsMenuPage();
 
 // Writes "FPLayoutOrder", once in a run.
 void SaveStartPageOrder();
+
+void ShowBootOrderPage();
+void ShowBbsMenuPage();
