@@ -4,6 +4,8 @@
 #include "board/console/consoles.h"
 #include "board/forms/forms_driver.h"
 #include "board/images/image_resource.h"
+#include "board/information/sensors.h"
+#include "board/information/system_information.h"
 #include "board/keyboard/on_screen_keyboard.h"
 #include "board/pointer/pointer_device.h"
 #include "board/variables/stock_variables.h"
@@ -24,6 +26,8 @@ void LogFailure(std::string_view service, EFI_STATUS status) {
 
 void InstallBoardServices() {
     LogFailure("own global variables", TakeOverStockVariables());
+    LogFailure("system information", InstallSystemInformation());
+    LogFailure("sensors", InstallSensors());
     LogFailure("setup forms", InstallSetupForms());
     LogFailure("pictures", InstallImageResource());
     LogFailure("pointer", InstallPointerDevice());

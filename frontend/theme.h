@@ -15,6 +15,8 @@ inline constexpr Color CLEAR = 0x00000001; // nothing to see; a colour of 0 woul
 inline constexpr Color BLACK = 0xFF000000;
 inline constexpr Color GROUND = 0xFF0E1318;
 inline constexpr Color PANEL = 0xFF151C23;
+inline constexpr Color RAISED = 0xFF1E2832; // a button or row on a panel
+inline constexpr Color RAISED_FOCUSED = 0xFF1A4A54;
 inline constexpr Color FIELD = 0xFF0A0E12;
 inline constexpr Color BAND = 0xFF2B2C2D;
 inline constexpr Color HAIRLINE = 0xFF2A3540;
@@ -38,6 +40,7 @@ inline constexpr Style LABEL = {{PROP_TEXT_COLOR, TEXT},
                                 {PROP_FONT_SIZE, 14},
                                 {PROP_TEXT_VALIGN, ALIGN_CENTER}};
 inline constexpr Style PARAGRAPH = {LABEL, {PROP_TEXT_VALIGN, ALIGN_START}, {PROP_AUTO_HEIGHT, true}};
+inline constexpr Style PAGE_TITLE = {PARAGRAPH, {PROP_FONT_SIZE, 36}, {PROP_WIDTH, 780}};
 inline constexpr Style CAPTION = {LABEL, {PROP_TEXT_COLOR, TEXT_MUTED}, {PROP_FONT_SIZE, 12}};
 
 // The images that every dialog starts with. The band still needs its box.

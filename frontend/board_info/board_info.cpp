@@ -1,11 +1,11 @@
 #include "frontend/board_info/board_info.h"
 
-#include "frontend/board_info/storage_ports.h"
 #include "frontend/board_info/working_values.h"
 #include "frontend/fan/fan_control.h"
 #include "platform/build_settings.h"
 #include "platform/format.h"
 #include "platform/protocol.h"
+#include "platform/protocols/fan_hardware.h"
 #include "platform/protocols/hardware_monitor.h"
 #include "platform/protocols/memory_readouts.h"
 #include "platform/protocols/setup_services.h"
@@ -43,16 +43,6 @@ constexpr SafeRange RAIL_12V_RANGE = {10800, 13200};
 constexpr SafeRange CPU_TEMPERATURE_RANGE = {.highest = 84};
 constexpr SafeRange BOARD_TEMPERATURE_RANGE = {.highest = 59};
 
-// "Aeolo", as far as the warnings need it.
-struct FanLimits {
-    struct {
-        uint8_t Control[4];
-        uint8_t LowSpeed; // 0 for no warning, else one less than the limit in units of FAN_LIMIT_STEP
-        uint8_t Curve[13];
-    } Fans[gBoardInfoProvider.FanCount];
-};
-static_assert(sizeof(FanLimits) == 54);
-
 constexpr int64_t FAN_LIMIT_STEP = 100;
 
 constexpr const char16_t* DIMM_SLOT_NAMES[gBoardInfoProvider.DimmSlotCount] = {u"DIMM_A1", u"DIMM_A2", u"DIMM_B1",
@@ -70,8 +60,8 @@ int64_t ReadSensor(SENSOR_READER HW_MONITOR_PROTOCOL::*read, SENSOR_ID sensor) {
 
 int64_t ReadMemoryVoltage() {
     uint64_t millivolts = 0;
-    if (const auto* provider = LocateProtocol<MEMORY_VOLTAGE_PROTOCOL>()) {
-        provider->GetVoltage(&millivolts);
+    if (const auto* provider = LocateProtocol<VOLTAGE_PROVIDER_PROTOCOL>(MEMORY_VOLTAGE_PROTOCOL)) {
+        provider->GetMillivolts(&millivolts);
     }
     return static_cast<int64_t>(millivolts);
 }
@@ -91,7 +81,7 @@ std::u16string TemperatureText(HW_MONITOR_INDEX index, SafeRange range) {
     return FormatText(u"%s%d°C", ColorOf(degrees, range), degrees);
 }
 
-std::u16string FanText(HW_MONITOR_INDEX index, uint8_t lowSpeed, int64_t* speed) {
+std::u16string FanText(HW_MONITOR_INDEX index, uint8_t speedLimit, int64_t* speed) {
     const int64_t reading = GetHwMonitorValue(index);
     if (speed != nullptr) {
         *speed = reading;
@@ -99,7 +89,7 @@ std::u16string FanText(HW_MONITOR_INDEX index, uint8_t lowSpeed, int64_t* speed)
     if (reading == 0) {
         return FormatText(u"%s%s", MUTED_COLOR, NOT_AVAILABLE);
     }
-    const bool tooSlow = lowSpeed != 0 && reading <= (lowSpeed + 1) * FAN_LIMIT_STEP;
+    const bool tooSlow = speedLimit != 0 && reading <= (speedLimit + 1) * FAN_LIMIT_STEP;
     return FormatText(u"%s%d RPM", tooSlow ? WARNING_COLOR : u"", reading);
 }
 
@@ -176,13 +166,13 @@ int64_t GetHwMonitorValue(HW_MONITOR_INDEX index) {
 }
 
 std::optional<std::u16string> GetBoardInfoText(BOARD_INFO_INDEX index, int64_t* fanSpeed) {
-    const FanLimits* limits = FindWorkingRecord<FanLimits>(u"Aeolo", SETUP_VARIABLE_GUID);
+    const auto* limits = FindWorkingRecord<FAN_SETTINGS_VARIABLE>();
     if (limits == nullptr || FindSetup() == nullptr) {
         return std::nullopt;
     }
     switch (index) {
     case BOARD_INFO_BOARD_NAME:
-        return FormatText(u"%a    BIOS Ver. %a%a", BOARD_NAME, FIRMWARE_VERSION_MAJOR, FIRMWARE_VERSION_MINOR);
+        return FormatText(u"%a    BIOS Ver. %a", BOARD_MODEL, FIRMWARE_VERSION);
     case BOARD_INFO_CPU_NAME:
         return CpuNameText();
     case BOARD_INFO_CPU_FREQUENCY:
@@ -215,13 +205,13 @@ std::optional<std::u16string> GetBoardInfoText(BOARD_INFO_INDEX index, int64_t* 
     case BOARD_INFO_12V_RAIL:
         return VoltageText(HW_MONITOR_12V_RAIL, RAIL_12V_RANGE);
     case BOARD_INFO_CPU_FAN:
-        return FanText(HW_MONITOR_CPU_FAN, limits->Fans[0].LowSpeed, fanSpeed);
+        return FanText(HW_MONITOR_CPU_FAN, limits->Fans[0].SpeedLimit, fanSpeed);
     case BOARD_INFO_CHASSIS1_FAN:
-        return FanText(HW_MONITOR_CHASSIS1_FAN, limits->Fans[1].LowSpeed, fanSpeed);
+        return FanText(HW_MONITOR_CHASSIS1_FAN, limits->Fans[1].SpeedLimit, fanSpeed);
     case BOARD_INFO_CHASSIS2_FAN:
-        return FanText(HW_MONITOR_CHASSIS2_FAN, limits->Fans[2].LowSpeed, fanSpeed);
+        return FanText(HW_MONITOR_CHASSIS2_FAN, limits->Fans[2].SpeedLimit, fanSpeed);
     case BOARD_INFO_SPARE_FAN:
-        return FanText(HW_MONITOR_SPARE_FAN3, limits->Fans[0].LowSpeed, fanSpeed);
+        return FanText(HW_MONITOR_SPARE_FAN3, limits->Fans[0].SpeedLimit, fanSpeed);
     }
     return std::nullopt;
 }

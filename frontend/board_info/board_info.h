@@ -1,7 +1,8 @@
 // Live data of the board, as numbers and as texts for the screens.
 #pragma once
 
-#include "platform/uefi/types.h"
+#include "frontend/board_info/storage_ports.h"
+#include "platform/protocols/fan_profile.h"
 
 #include <optional>
 #include <string>
@@ -23,20 +24,20 @@ inline constexpr BOARD_INFO_PROVIDER gBoardInfoProvider = {
     .CpuCellCount = 5,
     .MemoryCellCount = 3,
     .VoltageCellCount = 3,
-    .FanCount = 3,
+    .FanCount = FAN_COUNT,
     .DimmSlotCount = 4,
     .TuningProfileOptionCount = 3,
-    .StoragePortCount = 7,
+    .StoragePortCount = STORAGE_PORT_COUNT,
 };
 
 enum HW_MONITOR_INDEX : uint32_t {
-    HW_MONITOR_CPU_CLOCK = 0,          // MHz
-    HW_MONITOR_APU_CLOCK = 1,          // tenths of a MHz
-    HW_MONITOR_CPU_RATIO = 2,          // thousandths
-    HW_MONITOR_CORE_VOLTAGE = 3,       // mV, like all voltages
-    HW_MONITOR_CPU_TEMPERATURE = 4,    // degrees Celsius
-    HW_MONITOR_BOARD_TEMPERATURE = 5,  // likewise
-    HW_MONITOR_MEMORY_CLOCK = 7,       // MHz
+    HW_MONITOR_CPU_CLOCK = 0,         // MHz
+    HW_MONITOR_APU_CLOCK = 1,         // tenths of a MHz
+    HW_MONITOR_CPU_RATIO = 2,         // thousandths
+    HW_MONITOR_CORE_VOLTAGE = 3,      // mV, like all voltages
+    HW_MONITOR_CPU_TEMPERATURE = 4,   // degrees Celsius
+    HW_MONITOR_BOARD_TEMPERATURE = 5, // likewise
+    HW_MONITOR_MEMORY_CLOCK = 7,      // MHz
     HW_MONITOR_MEMORY_VOLTAGE = 8,
     HW_MONITOR_MEMORY_SIZE = 10, // MB
     HW_MONITOR_12V_RAIL = 11,

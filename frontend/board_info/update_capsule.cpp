@@ -29,8 +29,8 @@ bool IsFlashImage(ByteSpan image) {
 } // namespace
 
 ByteSpan FindUpdateCapsule() {
-    const EFI_GUID wrapper =
-        ReadVariableAs<EFI_GUID>(u"FwUpdCapGuid", FW_UPDATE_CAPSULE_VARIABLE_GUID).value_or(DEFAULT_UPDATE_CAPSULE_GUID);
+    const EFI_GUID wrapper = ReadVariableAs<EFI_GUID>(u"FwUpdCapGuid", FW_UPDATE_CAPSULE_VARIABLE_GUID)
+                                 .value_or(DEFAULT_UPDATE_CAPSULE_GUID);
     for (const EFI_HOB_GENERIC_HEADER* hob = FindHob(EFI_HOB_TYPE_UEFI_CAPSULE); hob != nullptr;
          hob = FindHob(EFI_HOB_TYPE_UEFI_CAPSULE, hob)) {
         const ByteSpan image = Unwrap(ContentsOf(*hob), wrapper);

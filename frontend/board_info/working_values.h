@@ -8,7 +8,7 @@ MutableByteSpan FindWorkingValue(const char16_t* name, const EFI_GUID& guid);
 
 // The same as a record; null when the value is too short for one.
 template <typename Record>
-Record* FindWorkingRecord(const char16_t* name, const EFI_GUID& guid) {
+Record* FindWorkingRecord(const char16_t* name = Record::NAME, const EFI_GUID& guid = Record::GUID) {
     static_assert(alignof(Record) == 1);
     const MutableByteSpan bytes = FindWorkingValue(name, guid);
     return bytes.size() >= sizeof(Record) ? reinterpret_cast<Record*>(bytes.data()) : nullptr;

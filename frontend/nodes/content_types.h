@@ -72,7 +72,7 @@ enum CONTENT_TYPE : uint32_t {
     CONTENT_MONITOR = 65561,         // the handler hears the timer while its screen is shown
     CONTENT_SIMPLE_MODE = 65562,     // likewise
     CONTENT_TOOL_PAGE = 65563,       // Esc closes it
-    CONTENT_FAVORITES_FRAME = 65564, // Esc closes it; other keys go to the handler
+    CONTENT_FAVORITES_FRAME = 65564, // Esc and unused keys go to the handler
     CONTENT_DIALOG_FRAME = 65792,    // Esc closes it; the handler hears the timer
     CONTENT_PROGRESS_FRAME = 65824,
     CONTENT_PASSWORD_FRAME = 65856,

@@ -64,6 +64,7 @@ void OnCancel(UI_NODE& node, const WidgetEvent& event) {
     case CONTENT_PROFILE_FRAME:
     case CONTENT_SCREENSHOT_FRAME:
     case CONTENT_PASSWORD_FRAME:
+    case CONTENT_FAVORITES_FRAME:
         Notify(node, event);
         break;
     case CONTENT_TOOL_LIST:
@@ -80,7 +81,6 @@ void OnCancel(UI_NODE& node, const WidgetEvent& event) {
         LeaveFormPage();
         break;
     case CONTENT_TOOL_PAGE:
-    case CONTENT_FAVORITES_FRAME:
     case CONTENT_STRING_LIST:
     case CONTENT_DIALOG_FRAME:
     case CONTENT_POPUP_LIST_FRAME:

@@ -13,6 +13,7 @@ ID is a number, a name from the header of picture ids, NAME+N, or a GUID for a f
     frames=N              N pictures with consecutive ids, each turned further about the centre
     turn=DEGREES          the turn of a single picture, or of all frames together (360 unless given)
     format=png|bmp|jpeg   PNG unless given; the other two are opaque, over black
+    icon=NAME             replaces ${icon} in the SVG by the strokes of that Lucide icon, on its grid of 24
     anything=else         replaces ${anything} in the SVG, so that one drawing can serve several looks
 
 The set file holds "VPIC", a count, that many {id, offset, size} in order of id, and the pictures. Numbers are 32-bit
@@ -81,6 +82,13 @@ def turned(svg: str, degrees: float) -> str:
     return svg[: tag.end()] + group + svg[tag.end() : svg.rindex("</svg>")] + "</g></svg>"
 
 
+def icon_strokes(icon: Path) -> str:
+    """The shapes of an icon as a group, which takes its colour and line width from where it is put."""
+    svg = icon.read_text()
+    shapes = svg[_SVG_TAG.search(svg).end() : svg.rindex("</svg>")]
+    return f'<g fill="none" stroke-linecap="round" stroke-linejoin="round">{shapes}</g>'
+
+
 def fill_in(svg: str, options: dict[str, str]) -> str:
     """Applies the options that change the drawing, and uses them up."""
     svg = svg.replace("currentColor", options.pop("color", "#FFFFFF"))
@@ -108,7 +116,10 @@ def parse_line(position: Position, line: str, ids: dict[str, int], icons: Path) 
     frames = int(options.pop("frames", 1))
     turn = float(options.pop("turn", 360 if frames > 1 else 0))
     image_format = options.pop("format", "png")
-    svg = fill_in(source.read_text(), options)
+    svg = source.read_text()
+    if "icon" in options:
+        svg = svg.replace("${icon}", icon_strokes(icons / f"{options.pop('icon')}.svg"))
+    svg = fill_in(svg, options)
 
     if options:
         raise ValueError(f"unknown option {next(iter(options))}")
