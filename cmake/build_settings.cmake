@@ -18,4 +18,11 @@ build_setting(BOARD_MODEL text "TOLVA K770-MAXI" "The board's model name, as the
 build_setting(FIRMWARE_VERSION text "3803" "The firmware's version: two digits major, two digits minor.")
 build_setting(FIRMWARE_DATE text "01/22/2018" "The firmware's date, as month/day/year.")
 
+build_setting(PASSWORD_MULTIPLIER uint16_t 0x6B4D
+    "Scrambles the stored passwords. Those that a build with another value stored can no longer be entered.")
+build_setting(TEST_PLATFORM_KEY_DIGEST text 08784C451D7D6E7F7EC340CA8E672FB1739A8AA82F1851FF444D70A3D22A0E81
+    "SHA-256 of the platform key that is used in development; setup marks a database that holds it.")
+build_setting(TEST_EXCHANGE_KEY_DIGEST text 868F3932B612EC99BBA178B6F1A8E0D572022099777B55EEC226FCCC01867BEE
+    "The same for the key exchange key.")
+
 file(CONFIGURE OUTPUT ${GENERATED}/platform/build_settings.h CONTENT "${settings_header}" @ONLY)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/uefi/types.h"
-
 #include <span>
+
+#include "platform/protocols/boot_flow.h"
 
 struct SETUP_PAGE_RECORD;
 
@@ -14,6 +14,12 @@ struct PageSelector {
 
     bool Matches(const SETUP_PAGE_RECORD& page) const;
 };
+
+// In a list of menus, a row with this GUID starts a menu. Its form id is the boot flow that it is for, 0 for all.
+inline constexpr EFI_GUID BOOT_FLOW_MENU_HEADER_GUID = "9204ECBE-A665-49D3-86DE-081299E223EF"_guid;
+
+// The rows of the list's first menu, if it is one for this flow.
+std::span<const PageSelector> SelectBootFlowPages(std::span<const PageSelector> menus, BOOT_FLOW flow);
 
 // The pages that the text-mode menu shows under the current boot flow. In force when it is not empty.
 extern std::span<const PageSelector> gBootFlowPageList;

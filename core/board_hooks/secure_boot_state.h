@@ -1,8 +1,11 @@
 #pragma once
 
+#include <span>
+
 #include "platform/uefi/types.h"
 
-#include <span>
+// One byte of "SecureVarPresent".
+enum class KeyDatabaseState : uint8_t { Missing, Custom, Factory, FactoryAndMore, TestKey };
 
 // Counts the signatures of a key database; EFI_VOLUME_CORRUPTED when a list is malformed or there is none.
 EFI_STATUS CountSignatureListEntries(std::span<const uint8_t> database, size_t& count);

@@ -1,8 +1,21 @@
 #pragma once
 
+#include <array>
+#include <optional>
+
 #include "core/variables/value_cache.h"
 
 struct ENGINE_MESSAGE_RECORD;
+
+// The values of SETUP_VARIABLE::CsmLaunch.
+inline constexpr uint8_t CSM_LAUNCHED = 1;
+inline constexpr uint8_t CSM_NOT_LAUNCHED = 2;
+
+// Nothing when "Setup" cannot be read.
+std::optional<uint8_t> ReadStoredCsmLaunch();
+
+// The processor's own settings as setup found them, by processor model, for board code that wants to compare.
+extern std::array<std::optional<PoolBytes>, 2> gCpuVariableSnapshots;
 
 // HOOK_SETUP_ENTRY_CHECK
 void CallSetupEntryNotify();

@@ -51,18 +51,6 @@ const char* CachedPlatformLanguage() {
     return gCachedPlatformLanguage.data();
 }
 
-// The codes of the package list's languages, separated by ";". Empty on failure.
-PoolArray<char> ReadPackageLanguages(EFI_HII_HANDLE packageList) {
-    PoolArray<char> languages;
-    size_t size = USUAL_STRING_LENGTH;
-    EFI_STATUS status = EFI_BUFFER_TOO_SMALL;
-    while (status == EFI_BUFFER_TOO_SMALL && size > languages.size() && languages.Resize(size))
-        status = gHiiString->GetLanguages(gHiiString, packageList, languages.data(), &size);
-    if (EFI_ERROR(status))
-        languages.Reset();
-    return languages;
-}
-
 LanguageCode FirstPackageLanguage(EFI_HII_HANDLE packageList) {
     const PoolArray<char> languages = ReadPackageLanguages(packageList);
     const std::string_view list = BoundedText(languages);
@@ -130,6 +118,17 @@ EFI_STATUS LocateUnicodeCollation(EFI_UNICODE_COLLATION2_PROTOCOL*& collation) {
     if (!Locate(collation))
         collation = LocateProtocol<EFI_UNICODE_COLLATION2_PROTOCOL>(OLD_UNICODE_COLLATION_GUID);
     return collation != nullptr ? EFI_SUCCESS : EFI_NOT_FOUND;
+}
+
+PoolArray<char> ReadPackageLanguages(EFI_HII_HANDLE packageList) {
+    PoolArray<char> languages;
+    size_t size = USUAL_STRING_LENGTH;
+    EFI_STATUS status = EFI_BUFFER_TOO_SMALL;
+    while (status == EFI_BUFFER_TOO_SMALL && size > languages.size() && languages.Resize(size))
+        status = gHiiString->GetLanguages(gHiiString, packageList, languages.data(), &size);
+    if (EFI_ERROR(status))
+        languages.Reset();
+    return languages;
 }
 
 PoolString GetHiiStringWithFallback(EFI_HII_HANDLE packageList, EFI_STRING_ID id, const char16_t* language) {

@@ -26,6 +26,9 @@ extern LanguageCode gCachedPlatformLanguage;
 EFI_STATUS LocateHiiProtocols();
 EFI_STATUS LocateUnicodeCollation(EFI_UNICODE_COLLATION2_PROTOCOL*& collation);
 
+// The package's languages, separated by ";"; empty when they cannot be read.
+PoolArray<char> ReadPackageLanguages(EFI_HII_HANDLE packageList);
+
 // The string in the given language, else the platform's, else English, else the package's first. A string that does
 // not exist gives null or an empty text.
 PoolString GetHiiStringWithFallback(EFI_HII_HANDLE packageList, EFI_STRING_ID id, const char16_t* language = nullptr);

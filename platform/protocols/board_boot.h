@@ -4,6 +4,9 @@
 
 // Optional protocols through which a board takes part in starting an operating system.
 
+// "BbsPopupCalled" and "LastBoot", from which a board decides whether the next boot may take its fast path.
+inline constexpr EFI_GUID FAST_BOOT_VARIABLE_GUID = "B540A530-6978-4DA7-91CB-7207D764D262"_guid;
+
 struct VENDOR_LOADER_INFO {
     uint8_t Present;
     uint8_t Reserved;
