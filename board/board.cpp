@@ -2,12 +2,15 @@
 
 #include "board/boot/boot_options.h"
 #include "board/console/consoles.h"
+#include "board/fans/fan_chip.h"
 #include "board/forms/forms_driver.h"
 #include "board/images/image_resource.h"
 #include "board/information/sensors.h"
 #include "board/information/system_information.h"
 #include "board/keyboard/on_screen_keyboard.h"
+#include "board/memory/memory_controller.h"
 #include "board/pointer/pointer_device.h"
+#include "board/storage/chipset_sata.h"
 #include "board/variables/stock_variables.h"
 #include "platform/debug.h"
 #include "platform/protocol.h"
@@ -32,6 +35,10 @@ void InstallBoardServices() {
     LogFailure("pictures", InstallImageResource());
     LogFailure("pointer", InstallPointerDevice());
     LogFailure("on-screen keyboard", InstallOnScreenKeyboard());
+    LogFailure("fan hardware", InstallFanHardware());
+    LogFailure("memory controller", InstallMemoryController());
+    LogFailure("voltage providers", InstallVoltageProviders());
+    LogFailure("chipset SATA", InstallChipsetSata());
 }
 
 void HandOverToSetupDriver() {

@@ -1,25 +1,26 @@
 #include "core/image/bmp_format.h"
 
+BMP_HEADER MakeBmpHeader(uint32_t width, uint32_t height, uint16_t bitsPerPixel) {
+    const size_t imageSize = BmpRowSize(width, bitsPerPixel) * height;
+    return {.Signature = BMP_SIGNATURE,
+            .FileSize = static_cast<uint32_t>(sizeof(BMP_HEADER) + imageSize),
+            .PixelOffset = sizeof(BMP_HEADER),
+            .InfoSize = sizeof(BMP_HEADER) - offsetof(BMP_HEADER, InfoSize),
+            .Width = width,
+            .Height = height,
+            .Planes = 1,
+            .BitsPerPixel = bitsPerPixel,
+            .ImageSize = static_cast<uint32_t>(imageSize)};
+}
+
 PoolBytes EncodeBmpImage(const DecodedImage& image, size_t capacity) {
     constexpr uint16_t BITS_PER_PIXEL = 24;
     const size_t rowSize = BmpRowSize(image.width, BITS_PER_PIXEL);
-    const size_t imageSize = rowSize * image.height;
     PoolBytes file;
-    if (!file.Reserve(capacity) || !file.Resize(sizeof(BMP_HEADER) + imageSize)) {
+    if (!file.Reserve(capacity) || !file.Resize(sizeof(BMP_HEADER) + rowSize * image.height)) {
         return {};
     }
-
-    BMP_HEADER header{};
-    header.Signature = BMP_SIGNATURE;
-    header.FileSize = static_cast<uint32_t>(file.size());
-    header.PixelOffset = sizeof(BMP_HEADER);
-    header.InfoSize = sizeof(BMP_HEADER) - offsetof(BMP_HEADER, InfoSize);
-    header.Width = image.width;
-    header.Height = image.height;
-    header.Planes = 1;
-    header.BitsPerPixel = BITS_PER_PIXEL;
-    header.ImageSize = static_cast<uint32_t>(imageSize);
-    CopyBytes(file, AsBytes(header));
+    CopyBytes(file, AsBytes(MakeBmpHeader(image.width, image.height, BITS_PER_PIXEL)));
 
     for (size_t row = 0; row < image.height; ++row) {
         uint8_t* output = &file[sizeof(BMP_HEADER) + (image.height - 1 - row) * rowSize];

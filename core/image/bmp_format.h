@@ -28,5 +28,8 @@ constexpr size_t BmpRowSize(size_t width, size_t bitsPerPixel) {
     return AlignUp(width * bitsPerPixel, 32) / 8;
 }
 
+// For uncompressed rows without a palette, the bottom one first.
+BMP_HEADER MakeBmpHeader(uint32_t width, uint32_t height, uint16_t bitsPerPixel);
+
 // The image as a 24-bit BMP file, in a buffer with room for at least `capacity` bytes. Empty when out of memory.
 PoolBytes EncodeBmpImage(const DecodedImage& image, size_t capacity = 0);

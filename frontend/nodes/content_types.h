@@ -71,7 +71,7 @@ enum CONTENT_TYPE : uint32_t {
     CONTENT_ADVANCED_MODE = 65556,   // Esc goes back one page
     CONTENT_MONITOR = 65561,         // the handler hears the timer while its screen is shown
     CONTENT_SIMPLE_MODE = 65562,     // likewise
-    CONTENT_TOOL_PAGE = 65563,       // Esc closes it
+    CONTENT_TOOL_PAGE = 65563,       // Esc goes to the handler, or closes a page that has none
     CONTENT_FAVORITES_FRAME = 65564, // Esc and unused keys go to the handler
     CONTENT_DIALOG_FRAME = 65792,    // Esc closes it; the handler hears the timer
     CONTENT_PROGRESS_FRAME = 65824,

@@ -81,6 +81,8 @@ void OnCancel(UI_NODE& node, const WidgetEvent& event) {
         LeaveFormPage();
         break;
     case CONTENT_TOOL_PAGE:
+        node.Item.Handler ? Notify(node, event) : DismissDialog();
+        break;
     case CONTENT_STRING_LIST:
     case CONTENT_DIALOG_FRAME:
     case CONTENT_POPUP_LIST_FRAME:

@@ -66,16 +66,22 @@ void CFanCurveEditor::SavePoints() {
     GetView().Invalidate();
 }
 
-void CFanCurveEditor::RestorePoints() {
-    if (m_settings.mode != FAN_MODE_MANUAL) {
-        return;
-    }
-    const CurvePoints saved = PointsOfCurve(m_profile.Manual);
+void CFanCurveEditor::MovePoints(const FAN_CURVE& curve) {
+    const CurvePoints places = PointsOfCurve(curve);
     const std::vector<CView*>& points = m_pointLayout.GetItems();
+    m_pointLayout.SetDragEnabled(false);
     for (size_t i = 0; i < points.size(); ++i) {
-        points[i]->SetPosition(saved[i].x, saved[i].y);
+        points[i]->SetPosition(places[i].x, places[i].y);
     }
-    SavePoints();
+    m_pointLayout.SetDragEnabled(m_settings.mode == FAN_MODE_MANUAL);
+    GetView().Invalidate();
+}
+
+void CFanCurveEditor::RestorePoints() {
+    if (m_settings.mode == FAN_MODE_MANUAL) {
+        MovePoints(m_profile.Manual);
+        SavePoints();
+    }
 }
 
 // The first point is not part of a manual curve: up to the second, the fan stands still or runs at that point's duty.

@@ -25,6 +25,8 @@ public:
     // Also shows or hides the points.
     void SetMode(uint32_t mode);
     FAN_CURVE GetPoints() const;
+    // Places all five points at once, so none is pushed by a neighbour that has not moved yet.
+    void MovePoints(const FAN_CURVE& curve);
     // Makes the points' positions the profile's manual curve.
     void SavePoints();
     // In the manual mode, moves the points back to that curve.

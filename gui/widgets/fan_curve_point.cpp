@@ -20,15 +20,15 @@ int32_t ScaleRounded(int32_t value, int32_t numerator, int32_t denominator) {
 }
 
 int32_t TemperatureAt(int32_t x) {
-    return ScaleRounded(x, 100, FAN_CURVE_WIDTH);
+    return ScaleRounded(x, 100, FanCurveWidth());
 }
 
 int32_t XOfTemperature(int32_t degrees) {
-    return ScaleRounded(degrees, FAN_CURVE_WIDTH, 100);
+    return ScaleRounded(degrees, FanCurveWidth(), 100);
 }
 
 int32_t DutyAt(int32_t y) {
-    return ScaleRounded(FAN_CURVE_HEIGHT - y, 100, FAN_CURVE_HEIGHT);
+    return ScaleRounded(FanCurveHeight() - y, 100, FanCurveHeight());
 }
 
 // Whether the right edge of one point reaches the temperature of the next.
