@@ -3,6 +3,7 @@
 #include "core/setup_data/setup_data.h"
 #include "forms/controls/conditions.h"
 #include "forms/controls/special_controls.h"
+#include "forms/formsets/setup_assembly.h"
 #include "frontend/binding/page_lookup.h"
 #include "frontend/binding/question_values.h"
 #include "frontend/texts.h"
