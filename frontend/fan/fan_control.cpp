@@ -1,11 +1,11 @@
 #include "frontend/fan/fan_control.h"
 
+#include "frontend/board_info/working_values.h"
 #include "frontend/fan/fan_chip.h"
 #include "frontend/fan/fan_units.h"
 #include "platform/hardware.h"
 #include "platform/protocol.h"
 #include "platform/protocols/fan_hardware.h"
-#include "platform/protocols/setup_services.h"
 #include "platform/variables.h"
 
 namespace {
@@ -34,16 +34,6 @@ constexpr FanPresets BlankPresets(FAN_ID fan) {
 std::array<FanPresets, FAN_COUNT> gFanPresetRecords = {BlankPresets(FAN_ID_CPU), BlankPresets(FAN_ID_CHASSIS1),
                                                        BlankPresets(FAN_ID_CHASSIS2)};
 FAN_PROFILE_PROTOCOL gCurrentFanRecords{};
-
-template <typename Variable>
-Variable* FindWorkingValue() {
-    auto* setup = LocateProtocol<SETUP_SERVICES_PROTOCOL>();
-    void* buffer = nullptr;
-    size_t size = 0;
-    if (setup == nullptr || EFI_ERROR(setup->FindCachedVariable(Variable::NAME, &Variable::GUID, &buffer, &size)))
-        return nullptr;
-    return size >= sizeof(Variable) ? static_cast<Variable*>(buffer) : nullptr;
-}
 
 template <typename Variable>
 std::optional<Variable> ReadStored() {
@@ -127,8 +117,8 @@ void UpdateRegisterBits(uint64_t address, uint32_t bits, bool set) {
 } // namespace
 
 EFI_STATUS InitFanControl() {
-    const auto* settings = FindWorkingValue<FAN_SETTINGS_VARIABLE>();
-    const auto* config = FindWorkingValue<FAN_CONFIG_VARIABLE>();
+    const auto* settings = FindWorkingRecord<FAN_SETTINGS_VARIABLE>();
+    const auto* config = FindWorkingRecord<FAN_CONFIG_VARIABLE>();
     if (settings == nullptr || config == nullptr)
         return EFI_NOT_FOUND;
     for (size_t fan = 0; fan < FAN_COUNT; ++fan)
@@ -164,7 +154,7 @@ void SelectFanType(uint32_t fanId, uint32_t type) {
 }
 
 void ApplyFanSettings(uint32_t fanId, uint32_t mode, const FAN_CURVE& points, uint32_t type, bool fanStop) {
-    auto* variable = FindWorkingValue<FAN_SETTINGS_VARIABLE>();
+    auto* variable = FindWorkingRecord<FAN_SETTINGS_VARIABLE>();
     if (variable == nullptr)
         return;
 
