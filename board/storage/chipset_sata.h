@@ -1,5 +1,5 @@
-// The chipset's SATA controller. The machine below the board has its drives elsewhere, so each of them is presented once
-// more at the place where this board's wiring has it.
+// The chipset's SATA controller. The machine below the board has its drives elsewhere, so each of them is presented
+// once more at the place where this board's wiring has it.
 #pragma once
 
 #include "platform/uefi/types.h"

@@ -115,7 +115,9 @@ void SetUndoApplyDisabled(bool disabled) {
 
 void UpdateFanStopControls() {
     const bool available = Editor().GetProfile().FanStopAvailable != 0;
-    const WidgetState state = !available ? WIDGET_STATE_HIDDEN : IsManual() ? WIDGET_STATE_NORMAL : WIDGET_STATE_DISABLED;
+    const WidgetState state = !available   ? WIDGET_STATE_HIDDEN
+                              : IsManual() ? WIDGET_STATE_NORMAL
+                                           : WIDGET_STATE_DISABLED;
     Node(FAN_STOP_BOX).WidgetAs<CImageCheckBox>()->SetChecked(Edited().fanStop);
     SetState(Node(FAN_STOP_BOX), state);
     SetState(Node(FAN_STOP_LABEL), state);

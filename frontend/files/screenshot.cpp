@@ -10,8 +10,8 @@
 #include "gui/app/application.h"
 #include "gui/app/compositor.h"
 #include "platform/protocols/post_boxes.h"
-#include "resources/strings/text_mode.h"
 #include "resources/strings/screenshots.h"
+#include "resources/strings/text_mode.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "frontend/profiles/profile_page.h"
 
 #include "core/strings/hii_strings.h"
+#include "frontend/board_info/working_values.h"
 #include "frontend/dialogs/edit_box.h"
 #include "frontend/dialogs/message_box.h"
 #include "frontend/files/browser_style.h"
@@ -8,10 +9,10 @@
 #include "frontend/files/usb_messages.h"
 #include "frontend/nodes/screens.h"
 #include "frontend/profiles/text_export.h"
-#include "frontend/screen_frame.h"
 #include "gui/app/application.h"
 #include "platform/build_settings.h"
 #include "platform/protocols/post_boxes.h"
+#include "platform/protocols/setup_variable.h"
 #include "resources/strings/profiles.h"
 
 namespace {
@@ -183,33 +184,100 @@ void LoadProfileFromFile(const NodeEvent& event) {
         OpenEntry(static_cast<size_t>(*event.value));
 }
 
+bool IsBrandLogoHidden() {
+    const auto* setup = FindWorkingRecord<SETUP_VARIABLE>(SETUP_VARIABLE_NAME, SETUP_VARIABLE_GUID);
+    return setup != nullptr && setup->HideBrandLogo != 0;
+}
+
 namespace style = browser_style;
 
 constexpr LAYOUT_NODE_RECORD LAYOUT[] = {
     {.Name = PAGE, .Content = CONTENT_PROFILE_FRAME, .Handler = SaveProfileKeyHandler, .Style = {style::PAGE}},
     {.Name = Name(0x01), .Parent = PAGE, .Widget = WIDGET_TYPE_IMAGE, .Style = {style::BACKGROUND}},
     {.Name = LOGO, .Parent = PAGE, .Widget = WIDGET_TYPE_IMAGE, .Style = {style::LOGO}},
-    {.Name = Name(0x04), .Parent = PAGE, .Widget = WIDGET_TYPE_IMAGE, .Style = {style::TITLE_ICON, {PROP_IMAGE_ID, PICTURE_PROFILE_ICON}}},
-    {.Name = Name(0x17), .Parent = PAGE, .Widget = WIDGET_TYPE_TEXT_LABEL, .Text = STRING_PROFILE_SHORT_TITLE, .Style = {style::TITLE}},
-    {.Name = Name(0x02), .Parent = PAGE, .Widget = WIDGET_TYPE_TEXT_LABEL, .Text = STRING_PROFILE_INTRODUCTION, .Style = {style::INTRODUCTION}},
+    {.Name = Name(0x04),
+     .Parent = PAGE,
+     .Widget = WIDGET_TYPE_IMAGE,
+     .Style = {style::TITLE_ICON, {PROP_IMAGE_ID, PICTURE_PROFILE_ICON}}},
+    {.Name = Name(0x17),
+     .Parent = PAGE,
+     .Widget = WIDGET_TYPE_TEXT_LABEL,
+     .Text = STRING_PROFILE_SHORT_TITLE,
+     .Style = {style::TITLE}},
+    {.Name = Name(0x02),
+     .Parent = PAGE,
+     .Widget = WIDGET_TYPE_TEXT_LABEL,
+     .Text = STRING_PROFILE_INTRODUCTION,
+     .Style = {style::INTRODUCTION}},
     {.Name = Name(0x05), .Parent = PAGE, .Widget = WIDGET_TYPE_IMAGE, .Style = {style::IDENTITY_PANEL}},
-    {.Name = Name(0x06), .Parent = PAGE, .Widget = WIDGET_TYPE_TEXT_LABEL, .Text = STRING_PROFILE_FLASH, .Style = {style::IDENTITY_TITLE}},
-    {.Name = Name(0x07), .Parent = PAGE, .Widget = WIDGET_TYPE_TEXT_LABEL, .Text = STRING_PROFILE_MODEL_LINE, .Style = {style::IDENTITY_MODEL}},
-    {.Name = Name(0x08), .Parent = PAGE, .Widget = WIDGET_TYPE_TEXT_LABEL, .Text = STRING_PROFILE_VERSION_LINE, .Style = {style::IDENTITY_VERSION}},
-    {.Name = Name(0x09), .Parent = PAGE, .Widget = WIDGET_TYPE_TEXT_LABEL, .Text = STRING_PROFILE_DATE_LINE, .Style = {style::IDENTITY_DATE}},
-    {.Name = PATH_LINE, .Parent = PAGE, .Widget = WIDGET_TYPE_TEXT_LABEL, .Text = STRING_PROFILE_PATH_LINE, .Style = {style::PATH_LINE}},
-    {.Name = Name(0x0B), .Parent = PAGE, .Widget = WIDGET_TYPE_TEXT_LABEL, .Text = STRING_PROFILE_DRIVE, .Style = {style::DRIVE_HEADING}},
-    {.Name = Name(0x0C), .Parent = PAGE, .Widget = WIDGET_TYPE_TEXT_LABEL, .Text = STRING_PROFILE_FOLDER, .Style = {style::FOLDER_HEADING}},
+    {.Name = Name(0x06),
+     .Parent = PAGE,
+     .Widget = WIDGET_TYPE_TEXT_LABEL,
+     .Text = STRING_PROFILE_FLASH,
+     .Style = {style::IDENTITY_TITLE}},
+    {.Name = Name(0x07),
+     .Parent = PAGE,
+     .Widget = WIDGET_TYPE_TEXT_LABEL,
+     .Text = STRING_PROFILE_MODEL_LINE,
+     .Style = {style::IDENTITY_MODEL}},
+    {.Name = Name(0x08),
+     .Parent = PAGE,
+     .Widget = WIDGET_TYPE_TEXT_LABEL,
+     .Text = STRING_PROFILE_VERSION_LINE,
+     .Style = {style::IDENTITY_VERSION}},
+    {.Name = Name(0x09),
+     .Parent = PAGE,
+     .Widget = WIDGET_TYPE_TEXT_LABEL,
+     .Text = STRING_PROFILE_DATE_LINE,
+     .Style = {style::IDENTITY_DATE}},
+    {.Name = PATH_LINE,
+     .Parent = PAGE,
+     .Widget = WIDGET_TYPE_TEXT_LABEL,
+     .Text = STRING_PROFILE_PATH_LINE,
+     .Style = {style::PATH_LINE}},
+    {.Name = Name(0x0B),
+     .Parent = PAGE,
+     .Widget = WIDGET_TYPE_TEXT_LABEL,
+     .Text = STRING_PROFILE_DRIVE,
+     .Style = {style::DRIVE_HEADING}},
+    {.Name = Name(0x0C),
+     .Parent = PAGE,
+     .Widget = WIDGET_TYPE_TEXT_LABEL,
+     .Text = STRING_PROFILE_FOLDER,
+     .Style = {style::FOLDER_HEADING}},
     {.Name = DRIVE_PANE, .Parent = PAGE, .Style = {style::DRIVE_PANE}},
     {.Name = FOLDER_PANE, .Parent = PAGE, .Style = {style::FOLDER_PANE}},
-    {.Name = Name(0x0F), .Parent = DRIVE_PANE, .Widget = WIDGET_TYPE_LIST_BOX, .Content = CONTENT_TOOL_LIST, .Handler = SelectProfileDrive, .Style = {style::DRIVE_LIST}},
-    {.Name = FILE_LIST, .Parent = FOLDER_PANE, .Widget = WIDGET_TYPE_LIST_BOX, .Content = CONTENT_TOOL_LIST, .Handler = LoadProfileFromFile, .Style = {style::FOLDER_LIST}},
+    {.Name = Name(0x0F),
+     .Parent = DRIVE_PANE,
+     .Widget = WIDGET_TYPE_LIST_BOX,
+     .Content = CONTENT_TOOL_LIST,
+     .Handler = SelectProfileDrive,
+     .Style = {style::DRIVE_LIST}},
+    {.Name = FILE_LIST,
+     .Parent = FOLDER_PANE,
+     .Widget = WIDGET_TYPE_LIST_BOX,
+     .Content = CONTENT_TOOL_LIST,
+     .Handler = LoadProfileFromFile,
+     .Style = {style::FOLDER_LIST}},
     {.Name = HELP_PANE, .Parent = PAGE, .Style = {style::HELP_PANE}},
     {.Name = Name(0x12), .Parent = HELP_PANE, .Widget = WIDGET_TYPE_IMAGE, .Style = {style::HELP_ICON}},
-    {.Name = Name(0x13), .Parent = HELP_PANE, .Widget = WIDGET_TYPE_TEXT_LABEL, .Text = STRING_PROFILE_HELP, .Style = {style::HELP_HEADING}},
-    {.Name = Name(0x14), .Parent = HELP_PANE, .Widget = WIDGET_TYPE_TEXT_LABEL, .Text = STRING_PROFILE_KEY_HELP, .Style = {style::HELP_TEXT}},
+    {.Name = Name(0x13),
+     .Parent = HELP_PANE,
+     .Widget = WIDGET_TYPE_TEXT_LABEL,
+     .Text = STRING_PROFILE_HELP,
+     .Style = {style::HELP_HEADING}},
+    {.Name = Name(0x14),
+     .Parent = HELP_PANE,
+     .Widget = WIDGET_TYPE_TEXT_LABEL,
+     .Text = STRING_PROFILE_KEY_HELP,
+     .Style = {style::HELP_TEXT}},
     {.Name = EXIT_PANE, .Parent = PAGE, .Style = {style::EXIT_PANE}},
-    {.Name = Name(0x16), .Parent = EXIT_PANE, .Widget = WIDGET_TYPE_PUSH_BUTTON, .Text = STRING_PROFILE_EXIT, .Handler = ExitProfileTool, .Style = {theme::BUTTON}},
+    {.Name = Name(0x16),
+     .Parent = EXIT_PANE,
+     .Widget = WIDGET_TYPE_PUSH_BUTTON,
+     .Text = STRING_PROFILE_EXIT,
+     .Handler = ExitProfileTool,
+     .Style = {theme::BUTTON}},
 };
 
 } // namespace
@@ -226,8 +294,8 @@ UI_NODE* OpenProfileFileDialog(PROFILE_SERIALIZER serializer) {
     SetLine(STRING_PROFILE_VERSION_LINE, u"%s %a", STRING_PROFILE_VERSION, FIRMWARE_VERSION);
     SetLine(STRING_PROFILE_DATE_LINE, u"%s%a", STRING_PROFILE_DATE, FIRMWARE_DATE);
 
-    InstallNodeTree(gProfilePage, IsBrandLogoHidden() ? BuildLayoutTree(RemoveLayoutEntry(LAYOUT, LOGO))
-                                                      : BuildLayoutTree(LAYOUT));
+    InstallNodeTree(gProfilePage,
+                    IsBrandLogoHidden() ? BuildLayoutTree(RemoveLayoutEntry(LAYOUT, LOGO)) : BuildLayoutTree(LAYOUT));
     FillProfileFileList();
     return gProfilePage;
 }

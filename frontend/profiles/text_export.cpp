@@ -7,6 +7,7 @@
 #include "frontend/binding/page_lookup.h"
 #include "frontend/binding/question_values.h"
 #include "frontend/texts.h"
+#include "platform/bytes.h"
 
 namespace {
 
@@ -30,6 +31,17 @@ bool IsExported(const SETUP_CONTROL_RECORD& control) {
     const CONDITION_RESULT condition = EvaluateControlCondition(control);
     return (condition == CONDITION_NONE || condition == CONDITION_GRAYED_OUT) &&
            GetSpecialControlId(control) == SPECIAL_ID_NONE;
+}
+
+std::u16string QuestionValueText(const SETUP_CONTROL_RECORD& control, ByteSpan value) {
+    if (control.Type == CONTROL_TYPE_STRING)
+        return WithoutColorEscapes(TextFromBytes(value));
+    if (control.Type == CONTROL_TYPE_NUMERIC)
+        return FormatText(NumberFormatOf(control) == NUMBER_FORMAT_HEX ? u"%x" : u"%d", NumberFromBytes(value));
+    OPTION_LIST list;
+    GetOptionList(control, list);
+    const std::optional<size_t> index = FindOptionIndex(list, NumberFromBytes(value));
+    return index ? WithoutColorEscapes(HiiText(list.StringPackage, list.Options[*index].Token)) : std::u16string();
 }
 
 std::u16string SettingLine(const SETUP_CONTROL_RECORD& control) {

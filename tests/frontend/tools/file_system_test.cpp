@@ -42,8 +42,8 @@ TEST(FileSystems, APathNamesItsVolumeOrOpensNothing) {
     ScanFileSystems();
     for (const std::u16string_view path : {u"fs1:\\a\\b.bin", u"fs0:b.bin", u"\\a\\b.bin", u"fs0:\\missing"})
         EXPECT_EQ(OpenVolumeFile(gFileSystemVolumes, path, EFI_FILE_MODE_READ), nullptr) << host::ToUtf8(path);
-    EXPECT_THAT(ReadWholeFile(*OpenVolumeFile(gFileSystemVolumes, u"fs0:\\a\\b.bin", EFI_FILE_MODE_READ)),
-                ElementsAre(1, 2, 3));
+    const PoolBytes read = ReadWholeFile(*OpenVolumeFile(gFileSystemVolumes, u"fs0:\\a\\b.bin", EFI_FILE_MODE_READ));
+    EXPECT_THAT(host::ToBytes(read), ElementsAre(1, 2, 3));
     EXPECT_EQ(stick.openFileCount, 0U);
 }
 
