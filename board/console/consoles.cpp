@@ -4,28 +4,15 @@
 #include "board/console/display.h"
 #include "board/console/key_code_input.h"
 #include "board/console/logos.h"
+#include "board/hardware/pci_devices.h"
 #include "platform/protocol.h"
 #include "platform/uefi/console.h"
-#include "platform/uefi/pci.h"
 
 namespace board {
 namespace {
 
 constexpr size_t TEXT_COLUMNS = 100;
 constexpr size_t TEXT_ROWS = 31;
-
-// The stock firmware connects only the keyboards that it has seen at an earlier start.
-void ConnectUsbControllers() {
-    constexpr uint32_t CLASS_CODE_OFFSET = 0x0A;
-    constexpr uint16_t CLASS_USB_CONTROLLER = 0x0C03;
-    for (const EFI_HANDLE device : LocateHandles<EFI_PCI_IO_PROTOCOL>()) {
-        auto* pci = HandleProtocol<EFI_PCI_IO_PROTOCOL>(device);
-        uint16_t classCode = 0;
-        pci->Pci.Read(pci, EfiPciWidthUint16, CLASS_CODE_OFFSET, 1, &classCode);
-        if (classCode == CLASS_USB_CONTROLLER)
-            gBS->ConnectController(device, nullptr, nullptr, true);
-    }
-}
 
 void SelectTextMode(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console) {
     for (int32_t mode = 0; mode < console.Mode->MaxMode; ++mode) {
@@ -43,7 +30,8 @@ void SelectTextMode(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console) {
 } // namespace
 
 void ConnectConsoles() {
-    ConnectUsbControllers();
+    // The stock firmware connects only the keyboards that it has seen at an earlier start.
+    ConnectPciDevices(PciClass::UsbController);
     InstallKeyCodeInput();
     AttachDisplay();
     if (gST->ConOut != nullptr)
