@@ -1,5 +1,6 @@
 #include "board/board.h"
 
+#include "board/boot/boot_helpers.h"
 #include "board/boot/boot_options.h"
 #include "board/console/consoles.h"
 #include "board/fans/fan_chip.h"
@@ -10,6 +11,9 @@
 #include "board/keyboard/on_screen_keyboard.h"
 #include "board/memory/memory_controller.h"
 #include "board/pointer/pointer_device.h"
+#include "board/security/digest.h"
+#include "board/security/drive_security.h"
+#include "board/security/security_state.h"
 #include "board/storage/chipset_sata.h"
 #include "board/variables/stock_variables.h"
 #include "platform/debug.h"
@@ -32,6 +36,11 @@ void InstallBoardServices() {
     LogFailure("system information", InstallSystemInformation());
     LogFailure("sensors", InstallSensors());
     LogFailure("setup forms", InstallSetupForms());
+    LogFailure("password policy", InstallPasswordPolicy());
+    LogFailure("drive security", InstallDriveSecurity());
+    LogFailure("TPM state", InstallTpmState());
+    LogFailure("digest", InstallDigest());
+    LogFailure("boot helpers", InstallBootHelpers());
     LogFailure("pictures", InstallImageResource());
     LogFailure("pointer", InstallPointerDevice());
     LogFailure("on-screen keyboard", InstallOnScreenKeyboard());

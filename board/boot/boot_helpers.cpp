@@ -62,10 +62,9 @@ EFI_STATUS InstallBootHelpers() {
     for (const uint32_t msr : LEGACY_REGION_MSRS)
         ServeRegister(RegisterSpace::Msr, msr, 0);
     EFI_HANDLE handle = nullptr;
-    return gBS->InstallMultipleProtocolInterfaces(&handle, &RESET_REQUEST_PROTOCOL::GUID, &gResetRequest,
-                                                  &LOADER_ASSIST_PROTOCOL::GUID, &gLoaderAssist,
-                                                  &BOOT_NOTIFY_PROTOCOL::GUID, &gBootNotify, &TABLE_COPY_PROTOCOL::GUID,
-                                                  &gTableCopy, nullptr);
+    return gBS->InstallMultipleProtocolInterfaces(
+        &handle, &RESET_REQUEST_PROTOCOL::GUID, &gResetRequest, &LOADER_ASSIST_PROTOCOL::GUID, &gLoaderAssist,
+        &BOOT_NOTIFY_PROTOCOL::GUID, &gBootNotify, &TABLE_COPY_PROTOCOL::GUID, &gTableCopy, nullptr);
 }
 
 } // namespace board

@@ -70,7 +70,8 @@ Drive::Drive(EFI_HANDLE handle, const AHCI_DEVICE& device)
     Identify[IDENTIFY_SATA_FEATURES_ENABLED] |= SATA_SETTINGS_PRESERVATION_BIT;
     Status() = HDD_SECURITY_SUPPORTED;
 
-    m_passwords = ReadVariableAs<PasswordDigests>(VariableName().c_str(), DRIVE_MEMORY_GUID).value_or(PasswordDigests{});
+    m_passwords =
+        ReadVariableAs<PasswordDigests>(VariableName().c_str(), DRIVE_MEMORY_GUID).value_or(PasswordDigests{});
     if (Has(HDD_PASSWORD_USER))
         Lock();
 }
@@ -158,7 +159,8 @@ void AddIfSataDisk(EFI_HANDLE handle) {
     AHCI_DEVICE device{.Next = gBus.FirstDevice};
     uint32_t size = sizeof(device.Identify);
     if (info == nullptr || info->Interface != EFI_DISK_INFO_AHCI_INTERFACE_GUID ||
-        EFI_ERROR(info->Identify(info, device.Identify, &size)) || (device.Identify[IDENTIFY_GENERAL] & NOT_A_DISK) != 0)
+        EFI_ERROR(info->Identify(info, device.Identify, &size)) ||
+        (device.Identify[IDENTIFY_GENERAL] & NOT_A_DISK) != 0)
         return;
     auto* drive = new Drive(handle, device);
     gBus.FirstDevice = drive;

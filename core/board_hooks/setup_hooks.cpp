@@ -113,18 +113,23 @@ void StoreSetupByte(size_t offset, uint8_t value) {
 void StoreTpmFlags(const TPM_STATE_PROTOCOL& tpm) {
     struct FlagCopy {
         size_t setupOffset;
-        size_t flagIndex;
+        TPM_FLAG flag;
     };
     constexpr FlagCopy COPIES[] = {
-        {offsetof(SETUP_VARIABLE, Tpm20Device), 19},        {offsetof(SETUP_VARIABLE, TpmDeviceSupport), 3},
-        {offsetof(SETUP_VARIABLE, TpmEnable), 4},           {offsetof(SETUP_VARIABLE, TpmAuthenticate), 8},
-        {offsetof(SETUP_VARIABLE, TpmOperation), 9},        {offsetof(SETUP_VARIABLE, TpmEnabledStatus), 10},
-        {offsetof(SETUP_VARIABLE, TpmActiveStatus), 11},    {offsetof(SETUP_VARIABLE, TpmOwnedStatus), 12},
-        {offsetof(SETUP_VARIABLE, TpmHierarchyStatus), 13}, {offsetof(SETUP_VARIABLE, TpmError), 14},
-        {offsetof(SETUP_VARIABLE, TpmInterfaceType), 23},
+        {offsetof(SETUP_VARIABLE, Tpm20Device), TPM_FLAG_VERSION_2},
+        {offsetof(SETUP_VARIABLE, TpmDeviceSupport), TPM_FLAG_DEVICE_SUPPORT},
+        {offsetof(SETUP_VARIABLE, TpmEnable), TPM_FLAG_ENABLE},
+        {offsetof(SETUP_VARIABLE, TpmAuthenticate), TPM_FLAG_AUTHENTICATE},
+        {offsetof(SETUP_VARIABLE, TpmOperation), TPM_FLAG_OPERATION},
+        {offsetof(SETUP_VARIABLE, TpmEnabledStatus), TPM_FLAG_ENABLED_STATUS},
+        {offsetof(SETUP_VARIABLE, TpmActiveStatus), TPM_FLAG_ACTIVE_STATUS},
+        {offsetof(SETUP_VARIABLE, TpmOwnedStatus), TPM_FLAG_OWNED_STATUS},
+        {offsetof(SETUP_VARIABLE, TpmHierarchyStatus), TPM_FLAG_HIERARCHY_STATUS},
+        {offsetof(SETUP_VARIABLE, TpmError), TPM_FLAG_ERROR},
+        {offsetof(SETUP_VARIABLE, TpmInterfaceType), TPM_FLAG_INTERFACE_TYPE},
     };
     for (const FlagCopy& copy : COPIES) {
-        StoreSetupByte(copy.setupOffset, tpm.Flags[copy.flagIndex]);
+        StoreSetupByte(copy.setupOffset, tpm.Flags[copy.flag]);
     }
 }
 
@@ -191,7 +196,8 @@ void ApplyTpmSetupState() {
     StoreSetupByte(offsetof(SETUP_VARIABLE, TpmAbsent),
                    setup->TpmDiscrete != 0 && MmioRead8(TPM_ACCESS_REGISTER) == NO_DEVICE);
     StoreTpmFlags(*tpm);
-    StorePcrBanks(ReadVariableAs<uint32_t>(u"PCRBitmap", PCR_BITMAP_VARIABLE_GUID).value_or(0), tpm->SupportedBanks);
+    StorePcrBanks(ReadVariableAs<uint32_t>(PCR_BITMAP_VARIABLE_NAME, PCR_BITMAP_VARIABLE_GUID).value_or(0),
+                  tpm->SupportedBanks);
 }
 
 void CountSetupSaves() {

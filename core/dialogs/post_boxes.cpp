@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr uint64_t TIMER_UNITS_PER_SECOND = 10'000'000;
-
 // Each kind of box keeps its two string ids, so that the engine's package does not grow with every box.
 ENGINE_MESSAGE_RECORD gPostMessageBoxRecord{};
 ENGINE_MESSAGE_RECORD gPostMessageBoxExRecord{};
@@ -170,7 +168,7 @@ EFI_STATUS TextInfoBox(const char16_t* title, const char16_t* text, size_t secon
     if (seconds == 0) {
         return EFI_SUCCESS;
     }
-    const uint64_t delay = std::min<uint64_t>(seconds, UINT32_MAX) * TIMER_UNITS_PER_SECOND;
+    const uint64_t delay = std::min<uint64_t>(seconds, UINT32_MAX) * TIMER_SECOND;
     const EFI_STATUS status =
         CreateTimerEvent(gInfoBoxTimer, InfoBoxExpired, nullptr, TimerRelative, delay, TPL_CALLBACK);
     if (timer) {

@@ -8,8 +8,8 @@
 #include "core/text/text_conversions.h"
 #include "core/text/text_drawing.h"
 #include "core/text/text_layout.h"
+#include "core/util/events.h"
 #include "forms/text/popups/popup_edit_object.h"
-#include "platform/uefi/services.h"
 
 namespace {
 
@@ -195,15 +195,6 @@ void InputBox::CopyTextsToItems() const {
     }
 }
 
-// Keyboard drivers poll in timer notifications, which run only while the priority is low.
-EFI_STATUS RunAtApplicationPriority(InputBox& box) {
-    const EFI_TPL callerPriority = gBS->RaiseTPL(TPL_HIGH_LEVEL);
-    gBS->RestoreTPL(TPL_APPLICATION);
-    const EFI_STATUS status = box.RunInputBoxLoop();
-    gBS->RaiseTPL(callerPriority);
-    return status;
-}
-
 } // namespace
 
 EFI_STATUS TextInputBox(EFI_HII_HANDLE strings, EFI_STRING_ID titleId, POST_INPUT_ITEM* items, uint16_t count,
@@ -221,7 +212,9 @@ EFI_STATUS TextInputBox(EFI_HII_HANDLE strings, EFI_STRING_ID titleId, POST_INPU
     InputBox box({items, count}, validator);
     EFI_STATUS status = box.Open(strings, titleId);
     if (!EFI_ERROR(status)) {
-        status = RunAtApplicationPriority(box);
+        // Keyboard drivers poll in timer notifications, which run only while the priority is low.
+        const ScopedApplicationPriority priority;
+        status = box.RunInputBoxLoop();
     }
     if (!EFI_ERROR(status)) {
         box.CopyTextsToItems();

@@ -12,8 +12,7 @@
 #include "core/strings/hii_strings.h"
 #include "core/text/text_conversions.h"
 #include "core/util/events.h"
-#include "core/variables/default_caches.h"
-#include "forms/controls/callbacks.h"
+#include "core/variables/value_cache.h"
 #include "forms/formsets/form_strings.h"
 #include "forms/formsets/setup_assembly.h"
 #include "forms/ifr/ifr_fields.h"
@@ -142,21 +141,6 @@ void RequirePassword(PASSWORD_PROMPT_KIND kind) {
     }
 }
 
-EFI_STATUS LoadSettingsWithDefaults() {
-    if (const EFI_STATUS status = AssembleSetupData(); EFI_ERROR(status)) {
-        return status;
-    }
-    InvokeCallbackForAllQuestions(CALLBACK_ACTION_FORM_OPEN);
-    if (const EFI_STATUS status = InitializeDefaultValueCaches(); EFI_ERROR(status)) {
-        return status;
-    }
-    if (const EFI_STATUS status = LoadCurrentValueCache(&gStdDefaultsCache); EFI_ERROR(status)) {
-        return status;
-    }
-    InvokeCallbackForAllQuestions(CALLBACK_ACTION_RETRIEVE);
-    return EFI_SUCCESS;
-}
-
 EFI_STATUS StoreEngineSetupVariableAtFullSize() {
     if (ReadVariableByIndex(VARIABLE_ENGINE_SETUP).size() == sizeof(ENGINE_SETUP_VARIABLE)) {
         return EFI_SUCCESS;
@@ -233,6 +217,10 @@ bool PostPasswordCheck() {
 }
 
 void SetupPasswordCheck() {
+    // Another driver can open setup before POST has come to its prompt, which would then find the level set.
+    if (!gKeyPollingStarted) {
+        PostPasswordCheck();
+    }
     if (gAccessLevel != ACCESS_LEVEL_NONE) {
         return;
     }
@@ -244,10 +232,6 @@ void SetupPasswordCheck() {
 }
 
 EFI_STATUS InitializeSetupVariables() {
-    EFI_STATUS status = LoadSettingsWithDefaults();
-    if (!EFI_ERROR(status)) {
-        status = StoreEngineSetupVariableAtFullSize();
-    }
-    FreeStoredValueCopy();
-    return status;
+    const EFI_STATUS status = OpenSetupForms();
+    return EFI_ERROR(status) ? status : StoreEngineSetupVariableAtFullSize();
 }

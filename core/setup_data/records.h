@@ -49,7 +49,7 @@ struct SETUP_PAGE_HEAD {
     EFI_HII_HANDLE HiiHandle; // null: the formset is not present
     uint16_t FormsetIndex;
     uint16_t FormId;
-    uint16_t Reserved0;
+    EFI_STRING_ID TitleLine; // the top line of the text-mode page; 0 for the engine's own
     EFI_STRING_ID Title;
     uint16_t PageId;
     uint16_t ParentPageId; // 0: a top-level page

@@ -7,15 +7,13 @@
 
 namespace {
 
-constexpr uint64_t TIMER_UNITS_PER_MILLISECOND = 10'000;
-constexpr uint64_t TICK_MILLISECONDS = 100;
-constexpr uint64_t KEY_WAIT_MILLISECONDS = 50;
+constexpr uint64_t TICK_PERIOD = 100 * TIMER_MILLISECOND;
+constexpr uint64_t KEY_WAIT = 50 * TIMER_MILLISECOND;
 constexpr size_t POLL_PAUSE_MICROSECONDS = 10'000;
 
 void WaitForKeyOrTimeout(KEY_CODE_INPUT_PROTOCOL& input) {
     EFI_EVENT timer = nullptr;
-    EFI_STATUS status = CreateTimerEvent(timer, nullptr, nullptr, TimerRelative,
-                                         KEY_WAIT_MILLISECONDS * TIMER_UNITS_PER_MILLISECOND, TPL_CALLBACK);
+    EFI_STATUS status = CreateTimerEvent(timer, nullptr, nullptr, TimerRelative, KEY_WAIT, TPL_CALLBACK);
     if (!EFI_ERROR(status)) {
         EFI_EVENT events[] = {input.WaitForKey, timer};
         size_t signalled = 0;
@@ -41,8 +39,7 @@ EFI_STATUS ReadKeyWithTimeout(KEY_CODE_RECORD& key) {
 
 ActionObject::ActionObject() {
     // Without the timer there are no ticks, and keys work all the same.
-    CreateTimerEvent(m_timer, CountTick, this, TimerPeriodic, TICK_MILLISECONDS * TIMER_UNITS_PER_MILLISECOND,
-                     TPL_CALLBACK);
+    CreateTimerEvent(m_timer, CountTick, this, TimerPeriodic, TICK_PERIOD, TPL_CALLBACK);
 }
 
 ActionObject::~ActionObject() {

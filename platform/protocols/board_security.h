@@ -4,6 +4,21 @@
 
 #include <cstddef>
 
+// Positions in TPM_STATE_PROTOCOL::Flags.
+enum TPM_FLAG : size_t {
+    TPM_FLAG_DEVICE_SUPPORT = 3,
+    TPM_FLAG_ENABLE = 4,
+    TPM_FLAG_AUTHENTICATE = 8,
+    TPM_FLAG_OPERATION = 9,
+    TPM_FLAG_ENABLED_STATUS = 10,
+    TPM_FLAG_ACTIVE_STATUS = 11,
+    TPM_FLAG_OWNED_STATUS = 12,
+    TPM_FLAG_HIERARCHY_STATUS = 13,
+    TPM_FLAG_ERROR = 14,
+    TPM_FLAG_VERSION_2 = 19,
+    TPM_FLAG_INTERFACE_TYPE = 23,
+};
+
 // The TPM driver's findings, which the trusted-computing page shows.
 struct TPM_STATE_PROTOCOL {
     static constexpr EFI_GUID GUID = "BB6CBEFF-E072-40D2-A6EB-BAB75BDE87E7"_guid;
@@ -13,7 +28,8 @@ struct TPM_STATE_PROTOCOL {
 };
 static_assert(offsetof(TPM_STATE_PROTOCOL, SupportedBanks) == 24);
 
-// "PCRBitmap", a u32 with one bit for each active PCR bank.
+// A u32 with one bit for each active PCR bank.
+inline constexpr char16_t PCR_BITMAP_VARIABLE_NAME[] = u"PCRBitmap";
 inline constexpr EFI_GUID PCR_BITMAP_VARIABLE_GUID = "70FFF0FF-A543-45B9-8BE3-1BDB90412080"_guid;
 
 inline constexpr EFI_GUID DIGEST_SHA256_GUID = "51AA59DE-FDF2-4EA3-BC63-875FB7842EE9"_guid;

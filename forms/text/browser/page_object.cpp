@@ -61,7 +61,11 @@ EFI_STATUS PageObject::Initialize(const SETUP_PAGE_RECORD& record) {
             return status;
         }
     }
-    m_title.SetText(ENGINE_PACKAGE, gScreenStrings->TitleLine);
+    if (record.TitleLine != 0) {
+        m_title.SetText(record.HiiHandle, record.TitleLine);
+    } else {
+        m_title.SetText(ENGINE_PACKAGE, gScreenStrings->TitleLine);
+    }
     m_bottomLine.SetText(ENGINE_PACKAGE, gScreenStrings->VersionLine);
     m_legend.SetText(ENGINE_PACKAGE, STRING_KEY_LEGEND);
     m_help.EnableScrolling();
