@@ -34,7 +34,7 @@ EFI_STRING_ID MenuTextOf(uint16_t entry) {
 }
 
 // The item behind the last entry is "Enter Setup".
-EFI_STATUS AskForBootDevice(POST_SCREEN_SERVICES_PROTOCOL& services, uint16_t& selection) {
+EFI_STATUS AskForBootDevice(POST_SHOW_MENU showMenu, uint16_t& selection) {
     PoolArray<POST_MENU_ITEM> items;
     if (!items.Resize(gBootPopupList.size() + 1)) {
         return EFI_OUT_OF_RESOURCES;
@@ -43,8 +43,8 @@ EFI_STATUS AskForBootDevice(POST_SCREEN_SERVICES_PROTOCOL& services, uint16_t& s
         items[entry].TextId = MenuTextOf(entry);
     }
     items[gBootPopupList.size()].TextId = STRING_BOOT_POPUP_ENTER_SETUP;
-    return services.ShowPostMenu(gEngineHiiHandle, STRING_BOOT_POPUP_TITLE, STRING_BOOT_POPUP_LEGEND, items.data(),
-                                 items.size(), &selection);
+    return showMenu(gEngineHiiHandle, STRING_BOOT_POPUP_TITLE, STRING_BOOT_POPUP_LEGEND, items.data(), items.size(),
+                    &selection);
 }
 
 } // namespace
@@ -70,6 +70,19 @@ EFI_STATUS BuildBootPopupList() {
     return status;
 }
 
+void RunBootPopupMenu(POST_SHOW_MENU showMenu) {
+    gBootPopupChoice = BOOT_POPUP_USE_DEFAULTS;
+    uint16_t selection = 0;
+    const EFI_STATUS status = AskForBootDevice(showMenu, selection);
+    if (status == EFI_ABORTED) {
+        RunHook(HOOK_BEFORE_DEFAULT_BOOT);
+    } else if (!EFI_ERROR(status) && selection == gBootPopupList.size()) {
+        gEnterSetupRequested = true;
+    } else if (!EFI_ERROR(status)) {
+        gBootPopupChoice = selection;
+    }
+}
+
 void ShowBootPopupMenu() {
     auto* services = LocateProtocol<POST_SCREEN_SERVICES_PROTOCOL>();
     if (!services) {
@@ -78,16 +91,7 @@ void ShowBootPopupMenu() {
     ClearScreen();
     ApplySetupLayoutMetrics();
 
-    gBootPopupChoice = BOOT_POPUP_USE_DEFAULTS;
-    uint16_t selection = 0;
-    const EFI_STATUS status = AskForBootDevice(*services, selection);
-    if (status == EFI_ABORTED) {
-        RunHook(HOOK_BEFORE_DEFAULT_BOOT);
-    } else if (!EFI_ERROR(status) && selection == gBootPopupList.size()) {
-        gEnterSetupRequested = true;
-    } else if (!EFI_ERROR(status)) {
-        gBootPopupChoice = selection;
-    }
+    RunBootPopupMenu(services->ShowPostMenu);
     WriteBootFlow(BOOT_FLOW_NORMAL);
 }
 

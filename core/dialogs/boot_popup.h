@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/pool.h"
+#include "platform/protocols/post_screen_services.h"
 #include "platform/uefi/types.h"
 
 struct BOOT_POPUP_ENTRY {
@@ -20,6 +21,9 @@ extern uint16_t gBootPopupChoice;
 
 // Counts as entering setup, so the setup password is asked for.
 EFI_STATUS BuildBootPopupList();
+
+// Offers the list and "Enter Setup" in a menu, and notes the answer in gBootPopupChoice or gEnterSetupRequested.
+void RunBootPopupMenu(POST_SHOW_MENU showMenu);
 
 // The default of HOOK_SHOW_BOOT_POPUP: a plain "BBS MENU" box.
 void ShowTextBootPopup();
