@@ -4,12 +4,15 @@
 #include "board/boot/boot_options.h"
 #include "board/console/consoles.h"
 #include "board/fans/fan_chip.h"
+#include "board/flash/boot_mode.h"
+#include "board/flash/flash_part.h"
 #include "board/forms/forms_driver.h"
 #include "board/images/image_resource.h"
 #include "board/information/sensors.h"
 #include "board/information/system_information.h"
 #include "board/keyboard/on_screen_keyboard.h"
 #include "board/memory/memory_controller.h"
+#include "board/network/network_cards.h"
 #include "board/pointer/pointer_device.h"
 #include "board/security/digest.h"
 #include "board/security/drive_security.h"
@@ -41,6 +44,7 @@ void InstallBoardServices() {
     LogFailure("TPM state", InstallTpmState());
     LogFailure("digest", InstallDigest());
     LogFailure("boot helpers", InstallBootHelpers());
+    LogFailure("flash part", InstallFlashProtocol());
     LogFailure("pictures", InstallImageResource());
     LogFailure("pointer", InstallPointerDevice());
     LogFailure("on-screen keyboard", InstallOnScreenKeyboard());
@@ -62,6 +66,8 @@ void HandOverToSetupDriver() {
 
     ConnectConsoles();
     RefreshBootOptions();
+    ConnectNetworkCards();
+    ApplyRequestedBootMode();
 
     // The flow returns from a boot flow that hands the machine back; the next call takes the normal road.
     DebugPrint("Board: handing over\n");

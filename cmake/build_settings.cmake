@@ -25,4 +25,13 @@ build_setting(TEST_PLATFORM_KEY_DIGEST text 08784C451D7D6E7F7EC340CA8E672FB1739A
 build_setting(TEST_EXCHANGE_KEY_DIGEST text 868F3932B612EC99BBA178B6F1A8E0D572022099777B55EEC226FCCC01867BEE
     "The same for the key exchange key.")
 
+build_setting(PRIVATE_UPDATE_SERVER text update-private.vorn.example
+    "The server of the Internet update, unless the variable FTMActiveFlag says otherwise.")
+build_setting(PUBLIC_UPDATE_SERVER text update.vorn.example "The server when FTMActiveFlag exists and is not 1.")
+build_setting(UPDATE_INDEX_SERVER text index.vorn.example "The name that the DNS client's GetIdxIPbyName looks up.")
+build_setting(PUBLIC_RESOLVER text 192.0.2.53
+    "The name server that is used with DHCP, and whenever the configured one is silent.")
+build_setting(DHCP_TIME_LIMIT_SECONDS uint32_t 15 "How long the Internet update waits for an address.")
+build_setting(HTTP_IDLE_LIMIT_SECONDS uint32_t 20 "How long it waits for a server that has fallen silent.")
+
 file(CONFIGURE OUTPUT ${GENERATED}/platform/build_settings.h CONTENT "${settings_header}" @ONLY)

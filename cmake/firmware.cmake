@@ -70,7 +70,14 @@ add_custom_command(OUTPUT launcher.efi
     COMMAND ${image_tool} pe --kind application --volume board/volume.fv board/Launcher.elf launcher.efi
     DEPENDS board_Launcher board/volume.fv VERBATIM)
 
-add_custom_target(image ALL DEPENDS SetupDriver.ffs launcher.efi)
+# An update for the reference board, to try the flash updater with.
+uefi_image(board/FlashDriver driver SOURCES board/image/flash_driver_main.cpp OBJECTS board served_hardware)
+add_custom_command(OUTPUT sample_update.cap
+    COMMAND ${image_tool} update --model ${BOARD_MODEL} --version 3901 --date 06/14/2018 board/FlashDriver.efi
+            sample_update.cap
+    DEPENDS board/FlashDriver.efi VERBATIM)
+
+add_custom_target(image ALL DEPENDS SetupDriver.ffs launcher.efi sample_update.cap)
 
 # What the guest tests put on their disks (NAME_app.cpp) or into the volume (NAME_driver.cpp). They may call any of the
 # driver's and the board's code; the linker keeps what they use.

@@ -3,10 +3,10 @@
 #define ZLIB_CONST
 #include <zlib.h>
 
+#include "frontend/files/file_system.h"
 #include "netupdate/net/ascii_fields.h"
 #include "netupdate/net/http_response.h"
 #include "platform/device_paths.h"
-#include "platform/files.h"
 #include "platform/protocol.h"
 
 namespace {
@@ -57,27 +57,13 @@ const char16_t* BareFileName(const char16_t* path) {
     return TextView(name).find_first_not_of(u". ") != std::u16string_view::npos ? name : nullptr;
 }
 
-EFI_STATUS EmptyFile(EFI_FILE_PROTOCOL& file) {
-    const PoolPtr<EFI_FILE_INFO> info = GetFileInformation<EFI_FILE_INFO>(file);
-    if (!info)
-        return EFI_DEVICE_ERROR;
-    if ((info->Attribute & EFI_FILE_DIRECTORY) != 0)
-        return EFI_ACCESS_DENIED;
-    if (std::exchange(info->FileSize, 0) == 0)
-        return EFI_SUCCESS;
-    return file.SetInfo(&file, &EFI_FILE_INFO::GUID, info->Size, info.get());
-}
-
 EFI_STATUS WriteToRoot(EFI_HANDLE volume, const char16_t* name, ByteSpan contents) {
     FileHandle root;
     FileHandle file;
     EFI_STATUS status = OpenRootDirectory(volume, root);
     if (!EFI_ERROR(status))
-        status = OpenFileIn(*root, name, EFI_FILE_MODE_READ | EFI_FILE_MODE_WRITE | EFI_FILE_MODE_CREATE, file);
-    if (!EFI_ERROR(status))
-        status = EmptyFile(*file);
-    size_t size = contents.size();
-    return EFI_ERROR(status) ? status : file->Write(file.get(), &size, contents.data());
+        status = OpenFileIn(*root, name, FILE_MODE_CREATE, file);
+    return EFI_ERROR(status) ? status : WriteFileAt(std::move(file), contents);
 }
 
 EFI_STATUS EFIAPI Download_File(NET_DOWNLOAD_PROTOCOL* self, const char* host, const char* path, bool unzip,

@@ -5,16 +5,18 @@ import socket
 import sys
 
 from tools.guest.disks import Disk
-from tools.guest.machine import PROJECT_FOLDER, Machine
+from tools.guest.machine import FIRMWARE_BUILD, PROJECT_FOLDER, Machine
 
 FIRST_VNC_PORT = 5900
 VNC_DISPLAYS = 100
+# It gets an address by DHCP, and reaches nothing beyond the emulator.
+NETWORK_CARD = ["-netdev", "user,id=lan,restrict=on", "-device", "virtio-net-pci,netdev=lan,romfile="]
 
 
 def plug_in_disks(machine: Machine) -> None:
     stick, disk = machine.folder / "stick.img", machine.folder / "disk.img"
     if not stick.exists():
-        machine.add_stick()
+        machine.add_stick().write("SAMPLE-3901.CAP", (FIRMWARE_BUILD / "sample_update.cap").read_bytes())
     if not disk.exists():
         machine.add_disk().install_boot_menu()
     machine.stick, machine.disk = Disk(stick), Disk(disk)
@@ -43,7 +45,7 @@ def choose_display() -> list[str]:
 def main() -> None:
     machine = Machine(PROJECT_FOLDER / "guest")
     plug_in_disks(machine)
-    command = machine.command() + choose_display()
+    command = machine.command() + NETWORK_CARD + choose_display()
     print(f"Press DEL at the logo to enter setup. The debug log is {machine.log_file}.", flush=True)
     os.execvp(command[0], command)
 

@@ -7,6 +7,7 @@ from uuid import UUID
 
 from tools.image.elf import Elf, ImageError
 from tools.image.pe import SUBSYSTEMS, make_pe
+from tools.image.update_image import make_update_image
 from tools.image.volume import make_program_file, make_raw_files, make_volume
 
 
@@ -26,6 +27,10 @@ def pack_file(options: argparse.Namespace) -> bytes:
 
 def pack_volume(options: argparse.Namespace) -> bytes:
     return make_volume(options.files + make_raw_files(options.raw_files))
+
+
+def pack_update(options: argparse.Namespace) -> bytes:
+    return make_update_image(options.driver, options.model, options.version, options.date)
 
 
 def parse_arguments() -> argparse.Namespace:
@@ -54,6 +59,14 @@ def parse_arguments() -> argparse.Namespace:
     volume.add_argument("--raw-files", type=Path, required=True, help="folder of files that are named by GUIDs")
     volume.add_argument("--output", type=Path, required=True)
     volume.add_argument("files", type=contents, nargs="+")
+
+    update = commands.add_parser("update", help="a flash driver as an update image for the reference board")
+    update.set_defaults(pack=pack_update)
+    update.add_argument("--model", required=True)
+    update.add_argument("--version", required=True, help="four digits")
+    update.add_argument("--date", required=True)
+    update.add_argument("driver", type=contents)
+    update.add_argument("output", type=Path)
     return parser.parse_args()
 
 
