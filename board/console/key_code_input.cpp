@@ -13,7 +13,10 @@ namespace {
 EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* gKeyboard = nullptr;
 uint64_t gTypedKeys = 0;
 
-// One is enough: a reader drops whatever waits behind the key that it takes.
+// A reader drops whatever waits behind the key that it takes. An empty read after each key keeps the rest for its next
+// poll, so that fast typing survives a slow frame.
+bool gPauseNext = false;
+
 std::atomic<EFI_INPUT_KEY> gInjectedKey{};
 
 bool IsKey(EFI_INPUT_KEY key) {
@@ -22,18 +25,22 @@ bool IsKey(EFI_INPUT_KEY key) {
 
 EFI_STATUS EFIAPI Reset(KEY_CODE_INPUT_PROTOCOL*, BOOLEAN extendedVerification) {
     gInjectedKey = EFI_INPUT_KEY{};
+    gPauseNext = false;
     return gKeyboard->Reset(gKeyboard, extendedVerification);
 }
 
 EFI_STATUS EFIAPI ReadKey(KEY_CODE_INPUT_PROTOCOL*, KEY_CODE_RECORD* key) {
     if (key == nullptr)
         return EFI_INVALID_PARAMETER;
+    if (std::exchange(gPauseNext, false))
+        return EFI_NOT_READY;
     EFI_KEY_DATA data{gInjectedKey.exchange({}), {EFI_SHIFT_STATE_VALID, EFI_TOGGLE_STATE_VALID}};
     EFI_STATUS status = EFI_SUCCESS;
     if (!IsKey(data.Key)) {
         status = gKeyboard->ReadKeyStrokeEx(gKeyboard, &data);
         gTypedKeys += !EFI_ERROR(status) && IsKey(data.Key) ? 1 : 0;
     }
+    gPauseNext = !EFI_ERROR(status) && IsKey(data.Key);
     *key = {data.Key.ScanCode, data.Key.UnicodeChar, data.KeyState.KeyShiftState, data.KeyState.KeyToggleState, {}};
     return status;
 }

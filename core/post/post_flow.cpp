@@ -17,6 +17,7 @@
 #include "core/startup/driver_entry.h"
 #include "core/util/events.h"
 #include "forms/text/text_browser.h"
+#include "platform/hardware.h"
 #include "platform/protocols/post_signals.h"
 #include "platform/variables.h"
 
@@ -145,6 +146,7 @@ void RunSetupOrBoot(EFI_STATUS& result) {
             gLegacyBios->LegacyBoot(gLegacyBios, nullptr, 0, nullptr);
         }
         enterSetup = true;
+        CpuPause();
     }
 }
 

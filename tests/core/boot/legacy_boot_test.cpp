@@ -1,0 +1,126 @@
+#include "core/boot/boot_launch.h"
+#include "core/boot/boot_menu.h"
+#include "core/boot/legacy_order.h"
+#include "core/variables/value_cache.h"
+#include "platform/device_paths.h"
+#include "tests/host/hardware.h"
+#include "tests/host/reports.h"
+#include "tests/support/legacy_bios_double.h"
+
+namespace host {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr uint16_t NEVER = BBS_DO_NOT_BOOT_FROM;
+constexpr uint16_t UNSET = BBS_UNPRIORITIZED_ENTRY;
+
+class LegacyBoot : public PostTest {
+protected:
+    LegacyBoot() { AddOptionWithPath(1, LegacyOptionPath(BBS_HARD_DISK)); }
+
+    static void StoreOrder(const Bytes& groups) { StoreVariable(LEGACY_DEV_ORDER_NAME, LEGACY_DEV_ORDER_GUID, groups); }
+
+    void ListAsDisabled(const Words& devices) {
+        Bytes list;
+        for (const uint16_t index : devices)
+            list = Join({list, DevicePathBytes(DevicePathFromHandle(bios.table[index].DeviceHandle))});
+        StoreVariable(u"DisabledDevs", BOOT_MANAGER_VARIABLE_GUID, list);
+    }
+
+    void Enumerate() {
+        ShowPostScreen();
+        ASSERT_EQ(EnumerateLoadOptions(), EFI_SUCCESS);
+    }
+
+    LegacyBiosDouble& bios = InstallLegacyBiosDouble();
+};
+
+TEST_F(LegacyBoot, DisabledDevicesMoveBackAndTheOthersGetThePriorities) {
+    StoreOrder(MakeLegacyGroup(BBS_HARD_DISK, {0xFF01, 2, 0xFF03, 4}));
+    ListAsDisabled({1, 3});
+    RunToEnd();
+    EXPECT_EQ(StoredVariable(LEGACY_DEV_ORDER_NAME), MakeLegacyGroup(BBS_HARD_DISK, {2, 4, 0xFF03, 0xFF01}));
+    EXPECT_THAT(StoredWords(u"LegacyDev"), ElementsAre(1));
+    EXPECT_THAT(bios.boots.at(0), ElementsAre(UNSET, NEVER, 0, NEVER, 1));
+    EXPECT_THAT(AcpiTables(), IsEmpty());
+}
+
+TEST_F(LegacyBoot, GroupsFollowTheBootOrderAndEachGoesToOneOption) {
+    AddOptionWithPath(2, LegacyOptionPath(BBS_HARD_DISK));
+    AddOptionWithPath(3, LegacyOptionPath(BBS_EMBEDDED_NETWORK));
+    AddOption(4);
+    StoreBootOrder({3, 4, 1, 2});
+    StoreOrder(Join({MakeLegacyGroup(BBS_HARD_DISK, {0xFF01, 2}), MakeLegacyGroup(BBS_CDROM, {0}),
+                     MakeLegacyGroup(BBS_EMBEDDED_NETWORK, {0xFF03})}));
+    ListAsDisabled({3});
+    Enumerate();
+    EXPECT_THAT(StoredWords(u"BootOrder"), ElementsAre(3, 4, 1));
+    EXPECT_EQ(StoredVariable(LEGACY_DEV_ORDER_NAME),
+              Join({MakeLegacyGroup(BBS_EMBEDDED_NETWORK, {3}), MakeLegacyGroup(BBS_HARD_DISK, {1, 2})}));
+    EXPECT_THAT(BootMenuEntriesInBootOrder(), ElementsAre(2, 3, 0, 1));
+
+    StoreBootOrder({1, 3});
+    PoolBytes sorted;
+    SortLegacyDevOrderByBootOrder(sorted, GetVariableCopy(VARIABLE_LEGACY_DEV_ORDER));
+    EXPECT_EQ(ToBytes(sorted),
+              Join({MakeLegacyGroup(BBS_HARD_DISK, {1, 2}), MakeLegacyGroup(BBS_EMBEDDED_NETWORK, {3})}));
+}
+
+TEST_F(LegacyBoot, AGroupWhoseFirstDeviceIsDisabledOrThatIsMalformedIsSkipped) {
+    Bytes tooLong = MakeLegacyGroup(BBS_HARD_DISK, {1, 2, 3});
+    tooLong.resize(tooLong.size() - 2);
+    ListAsDisabled({1});
+    AddOption(2);
+    for (const Bytes& order : {MakeLegacyGroup(BBS_HARD_DISK, {0xFF01}), tooLong, Bytes(8)}) {
+        StoreOrder(order);
+        RunOneBoot([&] {
+            EXPECT_THAT(RunToEnd(), ElementsAre("2", "setup"));
+            EXPECT_THAT(bios.boots, IsEmpty());
+            EXPECT_EQ(StoredVariable(LEGACY_DEV_ORDER_NAME), order);
+        });
+    }
+}
+
+TEST_F(LegacyBoot, EachDeviceIsANamedMenuEntryThatCanGoFirst) {
+    bios.table[2].DescriptionSegment = 0xC800;
+    bios.table[2].DescriptionOffset = 0x10;
+    TestHardware().SetMemory(0xC8010, 4, 'D' << 24 | 'I' << 16 | 'A' << 8 | 'R');
+    bios.table[3].DeviceHandle = disk.Handle();
+    StoreOrder(MakeLegacyGroup(BBS_HARD_DISK, {1, 2, 3, 200}));
+    Enumerate();
+    std::vector<std::string> names;
+    for (uint16_t entry = 0; entry < CountBootMenuEntries(); ++entry)
+        names.push_back(ToUtf8(GetBootMenuEntryName(entry)));
+    EXPECT_THAT(names,
+                ElementsAre("USB SATA Device 1 HDD", "RAID", "USB SATA Device 0 HDD  (64MB)  ", "Unknown Unknown"));
+
+    EXPECT_EQ(BootMenuEntry(1), EFI_DEVICE_ERROR);
+    EXPECT_THAT(bios.boots.at(0), ElementsAre(UNSET, 1, 0, 2, UNSET));
+    EXPECT_EQ(BootMenuEntry(3), EFI_UNSUPPORTED);
+}
+
+TEST_F(LegacyBoot, EditingASlotRearrangesTheGroup) {
+    constexpr uint16_t OFF = 0xFFFF;
+    struct Step {
+        size_t slot;
+        uint16_t value;
+        Words group;
+    };
+    StoreOrder(MakeLegacyGroup(BBS_HARD_DISK, {1, 2, 3}));
+    Enumerate();
+    SelectLegacyOption(0);
+    for (const Step& step : {Step{0, 3, {3, 2, 1}}, Step{1, OFF, {3, 1, OFF}}, Step{2, 3, {1, 3, OFF}},
+                             Step{0, OFF, {3, OFF, OFF}}, Step{2, 2, {3, 2, OFF}}, Step{3, 1, {3, 2, OFF}}}) {
+        const size_t offset = sizeof(LEGACY_GROUP_HEADER) + step.slot * sizeof(uint16_t);
+        SetCachedValue(VARIABLE_LEGACY_DEV_ORDER, offset, sizeof(step.value), &step.value);
+        EXPECT_EQ(ToBytes(GetVariableCopy(VARIABLE_LEGACY_DEV_ORDER)), MakeLegacyGroup(BBS_HARD_DISK, step.group));
+    }
+    EXPECT_EQ(ToUtf8(GetBootOptionName(gBootOptions[0])), "USB SATA Device 3 HDD");
+    EXPECT_TRUE(IsBootMenuEntryDisabled(0, DisabledBy::EditedOrder));
+    EXPECT_FALSE(IsBootMenuEntryDisabled(1, DisabledBy::EditedOrder));
+}
+
+} // namespace
+} // namespace host

@@ -1,0 +1,122 @@
+#include <cmath>
+
+#include <gmock/gmock.h>
+
+#include "core/image/bmp_decoder.h"
+#include "core/image/bmp_format.h"
+#include "core/image/jpeg_decoder.h"
+#include "tests/host/memory.h"
+#include "tests/support/post_fixture.h"
+#include "tests/support/test_images.h"
+
+namespace host {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr Pixel FIRST = ToPixel(0x102030);
+constexpr Pixel SECOND = ToPixel(0xA0B0C0);
+
+// 3 x 2 pixels, with a palette of the two colours.
+Bytes SmallBmp(
+    uint16_t bits, const Bytes& rows, void (*damage)(BMP_HEADER&) = [](BMP_HEADER&) {}) {
+    BMP_HEADER header{.Signature = BMP_SIGNATURE,
+                      .PixelOffset = sizeof(BMP_HEADER) + 2 * sizeof(Pixel),
+                      .Width = 3,
+                      .Height = 2,
+                      .BitsPerPixel = bits};
+    damage(header);
+    return Join({AsBytes(header), AsBytes(FIRST), AsBytes(SECOND), rows});
+}
+
+TEST(BmpDecoder, ReadsEveryDepthBottomUpAndSkipsThePadding) {
+    const Bytes a = {0x30, 0x20, 0x10};
+    const Bytes b = {0xC0, 0xB0, 0xA0};
+    const Bytes junk = {0xFF};
+    const std::pair<uint16_t, Bytes> cases[] = {
+        {1, {0x3F, 9, 9, 9, 0xDF, 9, 9, 9}},
+        {4, {0x00, 0x1F, 9, 9, 0x11, 0x0F, 9, 9}},
+        {8, {0, 0, 1, 9, 1, 1, 0, 9}},
+        {24, Join({a, a, b, junk, junk, junk, b, b, a, junk, junk, junk})},
+        {32, Join({a, junk, a, junk, b, junk, b, junk, b, junk, a, junk})},
+    };
+    for (const auto& [bits, rows] : cases) {
+        DecodedImage image;
+        ASSERT_EQ(DecodeBmpImage(SmallBmp(bits, rows), image), EFI_SUCCESS) << bits;
+        EXPECT_THAT(std::vector(image.pixels.begin(), image.pixels.end()),
+                    ElementsAre(SECOND, SECOND, FIRST, FIRST, FIRST, SECOND))
+            << bits;
+    }
+}
+
+TEST(BmpDecoder, RefusesWhatItCannotRead) {
+    const Bytes rows(8);
+    const Bytes files[] = {
+        SmallBmp(16, Bytes(16)),
+        SmallBmp(8, Bytes(7)),
+        SmallBmp(8, Bytes(8, 200)),
+        SmallBmp(8, rows, [](BMP_HEADER& header) { header.Compression = 1; }),
+        SmallBmp(8, rows, [](BMP_HEADER& header) { header.Height = -2; }),
+        SmallBmp(8, rows, [](BMP_HEADER& header) { header.PixelOffset = UINT32_MAX; }),
+    };
+    const size_t blocks = PoolBlockCount();
+    for (const Bytes& file : files) {
+        DecodedImage image;
+        EXPECT_EQ(DecodeBmpImage(file, image), EFI_UNSUPPORTED) << &file - files;
+        EXPECT_EQ(PoolBlockCount(), blocks);
+    }
+}
+
+// Smooth in all three channels, and no multiple of a block in either direction.
+Bytes PhotoLikeBmp() {
+    DecodedImage image;
+    image.Allocate(100, 60);
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+        const auto wave = [x = i % 100, y = i / 100](double alongX, double alongY) {
+            return static_cast<uint8_t>(128 + 110 * std::sin(x * alongX + y * alongY));
+        };
+        image.pixels[i] = {wave(0.11, 0.02), wave(0.3, 0.2), wave(0.01, 0.13), 0};
+    }
+    return ToBytes(EncodeBmpImage(image));
+}
+
+TEST(JpegDecoder, StaysCloseToAnIndependentDecoder) {
+    for (const char* options : {"-sample 1x1 -quality 95", "-sample 2x2", "-sample 2x2 -restart 4B",
+                                "-sample 1x1 -restart 1 -optimize", "-quality 20 -baseline"}) {
+        const Bytes jpeg = Convert(PhotoLikeBmp(), std::string("cjpeg ") + options);
+        DecodedImage ours;
+        DecodedImage theirs;
+        ASSERT_EQ(DecodeJpegImage(jpeg, ours), EFI_SUCCESS) << options;
+        ASSERT_EQ(DecodeBmpImage(Convert(jpeg, "djpeg -bmp -nosmooth"), theirs), EFI_SUCCESS);
+        ASSERT_EQ(std::pair(ours.width, ours.height), std::pair(theirs.width, theirs.height));
+        int worst = 0;
+        for (size_t i = 0; i < ours.pixels.size(); ++i)
+            worst = std::max(worst, ColorDistance(ours.pixels[i], theirs.pixels[i]));
+        EXPECT_LE(worst, 12) << options;
+    }
+}
+
+TEST(JpegDecoder, RefusesOtherShapesAndEveryCutOffFile) {
+    DecodedImage image;
+    for (const char* options : {"-progressive", "-sample 2x1", "-grayscale", "-arithmetic"})
+        EXPECT_EQ(DecodeJpegImage(Convert(PhotoLikeBmp(), std::string("cjpeg ") + options), image), EFI_UNSUPPORTED)
+            << options;
+
+    const Bytes whole = Convert(TwoColorBmp(20, 20), "cjpeg");
+    constexpr size_t END_MARKER_SIZE = 2;
+    for (size_t size = 0; size < whole.size() - END_MARKER_SIZE; ++size)
+        EXPECT_EQ(DecodeJpegImage(ToBytes(ByteSpan(whole).first(size)), image), EFI_UNSUPPORTED) << size;
+}
+
+TEST(JpegDecoder, UsesTheCallersBufferOnlyWhenItIsLargeEnough) {
+    const Bytes jpeg = Convert(TwoColorBmp(20, 10), "cjpeg");
+    std::vector<Pixel> buffer(200);
+    DecodedImage image;
+    EXPECT_EQ(DecodeJpegImage(jpeg, image, std::span(buffer).first(199)), EFI_BUFFER_TOO_SMALL);
+    EXPECT_EQ(image.width * image.height, 200U);
+    ASSERT_EQ(DecodeJpegImage(jpeg, image, buffer), EFI_SUCCESS);
+    EXPECT_LE(ColorDistance(buffer.back(), ToPixel(RIGHT_COLOR)), 8);
+}
+
+} // namespace
+} // namespace host

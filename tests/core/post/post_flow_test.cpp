@@ -1,0 +1,239 @@
+#include "core/boot/boot_launch.h"
+#include "core/post/boot_flows.h"
+#include "core/post/post_state.h"
+#include "core/post/post_wait.h"
+#include "platform/protocols/board_post.h"
+#include "platform/protocols/cmos_failure.h"
+#include "platform/uefi/hii.h"
+#include "tests/host/hardware.h"
+#include "tests/support/post_fixture.h"
+#include "tests/support/test_images.h"
+
+namespace host {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+using PostFlow = PostTest;
+
+TEST_F(PostFlow, AFreshStoreWaitsTenSecondsAndThenBoots) {
+    DeleteVariable(u"Timeout", EFI_GLOBAL_VARIABLE_GUID);
+    DeleteVariable(ENGINE_SETUP_VARIABLE_NAME, ENGINE_SETUP_VARIABLE_GUID);
+    AddOption(1);
+    onLoader = [](auto&) { EXPECT_NEAR(Now() / 1.0s, 10, 0.2); };
+    EXPECT_THAT(RunToEnd(), ElementsAre("1", "setup"));
+    EXPECT_THAT(StoredWords(u"Timeout"), ElementsAre(10));
+    EXPECT_EQ(StoredVariable(ENGINE_SETUP_VARIABLE_NAME).value_or(Bytes{}).size(), 81U);
+    EXPECT_EQ(LocateHandles<EFI_FORM_BROWSER2_PROTOCOL>().size(), 1U);
+}
+
+TEST_F(PostFlow, LongTimeOutsAreCappedBelowTheEndlessOne) {
+    ShowPostScreen();
+    for (const auto& [seconds, ticks] : {std::pair{6552, 65520}, {6553, 0xFFFE}, {0xFFFE, 0xFFFE}, {0xFFFF, 0xFFFF}}) {
+        StoreTimeout(seconds);
+        EXPECT_EQ(ReadTimeoutTicks(), ticks);
+    }
+}
+
+TEST_F(PostFlow, BootNextGoesFirstAndOnlyOnce) {
+    for (const uint16_t number : {1, 2, 3})
+        AddOption(number, number == 3 ? 0 : LOAD_OPTION_ACTIVE);
+    StoreBootOrder({1, 2});
+    StoreGlobal(u"BootNext", BytesOf({3}));
+    EXPECT_THAT(RunToEnd(), ElementsAre("3", "1", "2", "setup"));
+    EXPECT_FALSE(StoredVariable(u"BootNext"));
+}
+
+TEST_F(PostFlow, KeysDuringTheWait) {
+    struct Case {
+        EFI_INPUT_KEY key;
+        uint32_t modifiers;
+        std::string first;
+    };
+    const Case cases[] = {
+        {{SCAN_DELETE, 0}, 0, "setup"}, {{SCAN_F2, 0}, 0, "setup"},
+        {{0, u'.'}, 0, "setup"},        {{SCAN_DELETE, 0}, EFI_LEFT_CONTROL_PRESSED, "1"},
+        {{SCAN_F8, 0}, 0, "boot menu"}, {{SCAN_F11, 0}, EFI_RIGHT_ALT_PRESSED, "2"},
+        {{SCAN_F11, 0}, 0, "1"},        {{SCAN_F12, 0}, EFI_RIGHT_ALT_PRESSED, "1"},
+    };
+    AddOption(1);
+    AddOption(2);
+    const auto storeHotKey = [](const std::u16string& name, uint32_t crc, uint16_t scanCode) {
+        constexpr uint32_t ONE_KEY_WITH_ALT = 1U << 30 | 1U << 10;
+        StoreGlobal(name, Join({AsBytes(ONE_KEY_WITH_ALT), AsBytes(crc), BytesOf({2, scanCode, 0})}));
+    };
+    const uint32_t crc = Crc32(*StoredVariable(u"Boot0002"));
+    storeHotKey(u"Key0000", crc + 1, SCAN_F12);
+    storeHotKey(u"Key0001", crc, SCAN_F11);
+    StoreTimeout(5);
+
+    for (const Case& each : cases) {
+        RunOneBoot([&] {
+            PowerOn().RunFor(1s);
+            QueueKey({each.key, {EFI_SHIFT_STATE_VALID | each.modifiers, 0}});
+            PowerOn().RunFor(1s);
+            EXPECT_EQ(trail.empty(), each.first == "1") << "case " << &each - cases;
+            EXPECT_EQ(RunToEnd().at(0), each.first) << "case " << &each - cases;
+        });
+    }
+}
+
+TEST_F(PostFlow, TheBootMenuKeyCanBeSwitchedOff) {
+    StoreSetupByte(offsetof(SETUP_VARIABLE, DisableBootMenuKey), 1);
+    StoreQuietBoot(QUIET_BOOT_OFF);
+    StoreTimeout(WAIT_FOR_KEY);
+    AddOption(1);
+    onLoader = [](auto&) {
+        EXPECT_TRUE(ScreenShows("Entering Boot Menu..."));
+        EXPECT_EQ(ReadBootFlow(), BOOT_FLOW_BOOT_POPUP);
+    };
+    PowerOn().RunFor(20s);
+    EXPECT_THAT(trail, IsEmpty());
+    PressKey(SCAN_F8);
+    EXPECT_THAT(RunToEnd(), ElementsAre("1", "setup"));
+}
+
+TEST_F(PostFlow, TheBoardCanDeliverKeysOfItsOwn) {
+    static BOARD_KEY_POLL_PROTOCOL poll{[](BOARD_KEY_POLL_PROTOCOL*, size_t) EFIAPI {
+        PressKey(SCAN_F2);
+        return EFI_SUCCESS;
+    }};
+    InstallProtocolOnNewHandle(&poll);
+    AddOption(1);
+    EXPECT_THAT(RunToEnd(), ElementsAre("setup"));
+}
+
+TEST_F(PostFlow, TheOperatingSystemCanAskForSetup) {
+    ProtectVariable(u"OsIndicationsSupported");
+    StoreGlobal(u"OsIndications", BytesOf({0x41, 0, 0, 0}));
+    AddOption(1);
+    EXPECT_THAT(RunToEnd(), ElementsAre("setup"));
+    EXPECT_EQ(ReadBootFlow(), BOOT_FLOW_BOOT_TO_SETUP);
+    EXPECT_THAT(StoredWords(u"OsIndications"), ElementsAre(0x40, 0, 0, 0));
+}
+
+TEST_F(PostFlow, OtherRequestsForSetup) {
+    AddOption(1);
+    RunOneBoot([&] {
+        StoreVariable(UPDATE_REQUEST_VARIABLE_NAME, UPDATE_REQUEST_VARIABLE_GUID, {1}, VARIABLE_VOLATILE_BOOT);
+        EXPECT_THAT(RunToEnd(), ElementsAre("setup"));
+        EXPECT_EQ(ReadBootFlow(), BOOT_FLOW_FLASH_UPDATE);
+    });
+    RunOneBoot([&] {
+        onLoader = [](auto&) { Services().RunPostFlow(); };
+        EXPECT_THAT(RunToEnd(), ElementsAre("1", "setup"));
+        EXPECT_EQ(gPostFlowDepth, 2U);
+    });
+    StoreBootFlow(BOOT_FLOW_BOOT_POPUP);
+    StoreVariable(u"TPMBootFlow", TPM_BOOT_FLOW_VARIABLE_GUID, ToBytes(AsBytes(BOOT_FLOW_BOOT_TO_SETUP)));
+    EXPECT_THAT(RunToEnd(), ElementsAre("setup"));
+}
+
+TEST_F(PostFlow, TheRetryFlowTriesAgainUntilAKeyAsksForSetup) {
+    StoreBootFlow(BOOT_FLOW_RETRY_BOOT);
+    StoreTimeout(WAIT_FOR_KEY);
+    RunOneBoot([&] {
+        EXPECT_TRUE(PowerOn().RunUntil([] { return gPostState == POST_STATE_BOOTING; }));
+        EXPECT_TRUE(ScreenShows("No option to boot to."));
+        PressKey(SCAN_DELETE);
+        EXPECT_THAT(RunToEnd(), ElementsAre("setup"));
+    });
+    AddOption(1);
+    AddOption(2);
+    onLoader = [this](auto&) {
+        if (trail.size() == 3)
+            PressKey(SCAN_DELETE);
+    };
+    EXPECT_THAT(RunToEnd(), ElementsAre("1", "2", "1", "2", "setup"));
+}
+
+TEST_F(PostFlow, AFlowWithFallbackEndsInTheRemovableLoaderAndTheShell) {
+    StoreBootFlow(BOOT_FLOW_HAND_OFF);
+    FileSystem::AddUsbStick().WriteFile("EFI\\BOOT\\BOOTX64.EFI", Loader("stick"));
+    FirmwareVolume::Add().AddSection(SHELL_FILE_GUID, EFI_SECTION_PE32, Loader("shell"));
+    ShowPostScreen();
+    EXPECT_EQ(RunBootFlowAfterBootFail(), EFI_UNSUPPORTED);
+    EXPECT_THAT(trail, ElementsAre("stick", "shell"));
+}
+
+TEST_F(PostFlow, TheBitmapFlowShowsTheBoardsPicture) {
+    static const Bytes file = TwoColorBmp(8, 8);
+    static uint32_t shown = 0;
+    static BOOT_FLOW_BITMAP_PROTOCOL bitmap{
+        [](BOOT_FLOW_BITMAP_PROTOCOL*) EFIAPI {
+            shown = PixelAt(30, 40);
+            return EFI_SUCCESS;
+        },
+        [](BOOT_FLOW_BITMAP_PROTOCOL*, int64_t* x, int64_t* y, const uint8_t** image) EFIAPI {
+            std::tie(*x, *y, *image) = std::tuple(30, 40, file.data());
+            return EFI_SUCCESS;
+        }};
+    InstallProtocolOnNewHandle(&bitmap);
+    StoreBootFlow(BOOT_FLOW_SHOW_BITMAP);
+    RunToEnd();
+    EXPECT_EQ(shown, LEFT_COLOR);
+}
+
+TEST_F(PostFlow, LostSettingsAskTheUserWhoMayChooseSetup) {
+    static uint8_t choice = 0;
+    static CMOS_FAIL_STATE_PROTOCOL state{.Ask =
+                                              [](uint8_t* answer) EFIAPI {
+                                                  *answer = choice;
+                                                  return EFI_SUCCESS;
+                                              },
+                                          .Notify = []() EFIAPI { state.SettingsLost = 1; }};
+    static CMOS_FAIL_CHECK_PROTOCOL check{[](CMOS_FAIL_STATE_PROTOCOL*) EFIAPI { return EFI_SUCCESS; }};
+    InstallProtocolOnNewHandle(&state);
+    InstallProtocolOnNewHandle(&check);
+    AddOption(1);
+    for (const uint8_t answer : {0, 1}) {
+        choice = answer;
+        StoreVariable(u"CMOSfailflag", CMOS_FAIL_FLAG_VARIABLE_GUID, {7, 1});
+        RunOneBoot([&] { EXPECT_EQ(RunToEnd().at(0), answer == 1 ? "setup" : "1"); });
+        EXPECT_EQ(StoredVariable(u"CMOSfailflag"), (Bytes{7, 0}));
+    }
+}
+
+class HandOver : public PostTest {
+protected:
+    HandOver() {
+        InstallProtocolOnNewHandle(&protocol);
+        StoreBootFlow(BOOT_FLOW_HAND_OFF);
+        StoreTimeout(5);
+        AddOption(1);
+        AddOption(2);
+        StoreBootOrder({2});
+        TestHardware().ports[KEYBOARD_STATUS_PORT] = 0;
+    }
+
+    static constexpr uint16_t KEYBOARD_STATUS_PORT = 0x64;
+    static inline Words handedOver;
+    BOOT_HAND_OFF_PROTOCOL protocol{[]() EFIAPI {
+        handedOver.push_back(StoredWords(u"BootCurrent").at(0));
+        return EFI_ABORTED;
+    }};
+};
+
+TEST_F(HandOver, AnotherDriverBootsWithoutAWait) {
+    EXPECT_THAT(RunToEnd(), IsEmpty());
+    EXPECT_THAT(handedOver, ElementsAre(2));
+    EXPECT_EQ(flowResult, EFI_ABORTED);
+    EXPECT_LT(Now(), 500ms);
+    EXPECT_EQ(ReadBootFlow(), BOOT_FLOW_NORMAL);
+    EXPECT_THAT(StoredWords(u"BootOrder"), ElementsAre(2));
+}
+
+TEST_F(HandOver, AKeyThatTheControllerStillHoldsCallsItOff) {
+    TestHardware().ports[KEYBOARD_STATUS_PORT] = 1;
+    After(700ms, [] { PressKey(SCAN_DELETE); });
+    EXPECT_THAT(RunToEnd(), IsEmpty());
+    EXPECT_THAT(handedOver, IsEmpty());
+    EXPECT_EQ(flowResult, EFI_UNSUPPORTED);
+
+    Machine([] { Services().RunPostFlow(); }).RunToEnd();
+    EXPECT_THAT(trail, ElementsAre("setup"));
+}
+
+} // namespace
+} // namespace host

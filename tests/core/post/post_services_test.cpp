@@ -1,0 +1,125 @@
+#include "board/console/console_control.h"
+#include "core/post/key_input.h"
+#include "core/post/languages.h"
+#include "core/post/post_keys.h"
+#include "core/post/post_state.h"
+#include "core/strings/hii_strings.h"
+#include "core/text/text_screen.h"
+#include "tests/host/hii.h"
+#include "tests/support/post_fixture.h"
+
+namespace host {
+namespace {
+
+using testing::ElementsAre;
+
+using PostServices = PostTest;
+
+TEST_F(PostServices, ThePostScreenWaitsForTheLastConsole) {
+    StoreQuietBoot(QUIET_BOOT_OFF);
+    ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+    EXPECT_EQ(Services().PrintPostLine(u"too early"), EFI_NOT_READY);
+    board::InstallConsoleControl();
+    ConnectTextOutput();
+    EXPECT_EQ(gPostState, POST_STATE_INITIAL);
+
+    ConnectGraphics();
+    EXPECT_EQ(gPostState, POST_STATE_TEXT_SCREEN);
+    EXPECT_EQ(std::pair(gScreenColumns, gScreenRows), std::pair(size_t{80}, size_t{25}));
+    EXPECT_FALSE(gKeyPollingStarted);
+
+    ConnectKeyboard();
+    EXPECT_TRUE(gKeyPollingStarted);
+    EXPECT_NE(gST->ConsoleInHandle, gST->ConsoleOutHandle);
+}
+
+TEST_F(PostServices, AMachineWithoutConsolesStillBoots) {
+    AddOption(1);
+    ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+    Machine([] { Services().RunPostFlow(); }).RunToEnd();
+    EXPECT_THAT(trail, ElementsAre("1", "setup"));
+    EXPECT_TRUE(gKeyPollingStarted);
+}
+
+TEST_F(PostServices, MessagesGoToTheCursorInTheChosenColor) {
+    ShowPostScreen();
+    EXPECT_EQ(Services().ShowPostTextScreen(), EFI_SUCCESS);
+    EXPECT_EQ(Services().ShowPostTextScreen(), EFI_UNSUPPORTED);
+    EXPECT_EQ(Services().SetPostCursor(3, 9), EFI_SUCCESS);
+    EXPECT_EQ(Services().SetPostCursor(100, 0), EFI_UNSUPPORTED);
+    Services().SetPostAttribute(0x1E);
+    EXPECT_EQ(Services().PrintPostText(u"lost", 0), EFI_UNSUPPORTED);
+    Services().PrintPostText(u"USB: ", POST_TEXT_MODE_INLINE);
+    Services().PrintPostLine(u"1 keyboard");
+    EXPECT_EQ(ScreenRow(9), "   USB: 1 keyboard");
+    EXPECT_EQ(CellOf("USB").attribute, 0x1E);
+
+    size_t column = 0;
+    size_t row = 0;
+    Services().GetPostCursor(&column, &row);
+    EXPECT_EQ(std::pair(column, row), std::pair(size_t{0}, size_t{10}));
+}
+
+TEST_F(PostServices, AnOverrideTakesTheBoxesAndMayOwnTheState) {
+    static POST_ENGINE_FLAGS* flags = nullptr;
+    static POST_SCREEN_OVERRIDE_PROTOCOL override{
+        .ShowMessageBox =
+            [](const char16_t*, const char16_t*, uint8_t type, uint8_t* result) EFIAPI {
+                *result = type;
+                return EFI_TIMEOUT;
+            },
+        .StartProgressBar = [](size_t, size_t, size_t, size_t, size_t) EFIAPI { return EFI_ABORTED; },
+        .QueryPostState = [](uint64_t first, uint64_t, uint64_t, uint64_t) EFIAPI { return POST_STATE{first}; },
+        .SetImage = [](EFI_HANDLE, void*) EFIAPI {},
+        .SetEngineValue =
+            [](POST_ENGINE_VALUE index, BOOLEAN, void* first, void*) EFIAPI {
+                if (index == POST_ENGINE_VALUE_FLAGS)
+                    flags = static_cast<POST_ENGINE_FLAGS*>(first);
+                return EFI_SUCCESS;
+            }};
+    ShowPostScreen();
+    InstallProtocolOnNewHandle(&override);
+    uint8_t result = 0;
+    EXPECT_EQ(Services().ShowPostMessageBox(u"Title", u"Text", 2, &result), EFI_TIMEOUT);
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(Services().StartPostProgressBar(0, 0, 10, 10, 1), EFI_ABORTED);
+
+    EXPECT_EQ(Services().QueryPostState(POST_STATE_BOOTING, 0, 0, 0), POST_STATE_QUIET_LOGO);
+    flags->OverrideOwnsPostState = true;
+    EXPECT_EQ(Services().QueryPostState(POST_STATE_BOOTING, 0, 0, 0), POST_STATE_BOOTING);
+}
+
+TEST_F(PostServices, TheLanguageListFallsBackStepByStep) {
+    const auto codes = [] {
+        LoadLanguageList();
+        std::vector<std::string> list;
+        for (const LANGUAGE_ENTRY& language : Languages())
+            list.emplace_back(language.asciiCode);
+        return list;
+    };
+    ShowPostScreen();
+    EXPECT_THAT(codes(), ElementsAre("en-US"));
+    StoreGlobal(u"PlatformLang", ToBytes(AsBytes("fr-FR")));
+    EXPECT_THAT(codes(), ElementsAre("fr-FR"));
+    StoreGlobal(u"PlatformLangCodes", ToBytes(AsBytes("en-US;;de-DE;")));
+    ASSERT_THAT(codes(), ElementsAre("en-US", "de-DE"));
+    EXPECT_EQ(HiiText(gEngineHiiHandle, Languages()[1].nameId), "Deutsch");
+}
+
+TEST(KeyCodes, TakingAKeyDropsThoseBehindItUpToAPartialReport) {
+    static std::vector<KEY_CODE_RECORD> waiting{{0, u'a'}, {0, u'a'}, {0, 0, 0, EFI_KEY_STATE_EXPOSED}, {0, u'b'}};
+    KEY_CODE_INPUT_PROTOCOL input{.ReadKey = [](KEY_CODE_INPUT_PROTOCOL*, KEY_CODE_RECORD* key) EFIAPI {
+        if (waiting.empty())
+            return EFI_NOT_READY;
+        *key = waiting.front();
+        waiting.erase(waiting.begin());
+        return EFI_SUCCESS;
+    }};
+    std::u16string taken;
+    for (KEY_CODE_RECORD key{}; !EFI_ERROR(TakeKeyCode(input, key));)
+        taken += key.UnicodeChar;
+    EXPECT_EQ(taken, u"ab");
+}
+
+} // namespace
+} // namespace host
