@@ -1,6 +1,7 @@
 #include "board/console/key_code_input.h"
 
 #include <atomic>
+#include <bit>
 
 #include "board/forms/board_forms.h"
 #include "board/forms/live_forms.h"
@@ -17,14 +18,15 @@ uint64_t gTypedKeys = 0;
 // poll, so that fast typing survives a slow frame.
 bool gPauseNext = false;
 
-std::atomic<EFI_INPUT_KEY> gInjectedKey{};
+// An EFI_INPUT_KEY, which the on-screen keyboard stores from its timer.
+std::atomic<uint32_t> gInjectedKey = 0;
 
 bool IsKey(EFI_INPUT_KEY key) {
     return key.ScanCode != SCAN_NULL || key.UnicodeChar != 0;
 }
 
 EFI_STATUS EFIAPI Reset(KEY_CODE_INPUT_PROTOCOL*, BOOLEAN extendedVerification) {
-    gInjectedKey = EFI_INPUT_KEY{};
+    gInjectedKey = 0;
     gPauseNext = false;
     return gKeyboard->Reset(gKeyboard, extendedVerification);
 }
@@ -34,7 +36,8 @@ EFI_STATUS EFIAPI ReadKey(KEY_CODE_INPUT_PROTOCOL*, KEY_CODE_RECORD* key) {
         return EFI_INVALID_PARAMETER;
     if (std::exchange(gPauseNext, false))
         return EFI_NOT_READY;
-    EFI_KEY_DATA data{gInjectedKey.exchange({}), {EFI_SHIFT_STATE_VALID, EFI_TOGGLE_STATE_VALID}};
+    EFI_KEY_DATA data{std::bit_cast<EFI_INPUT_KEY>(gInjectedKey.exchange(0)),
+                      {EFI_SHIFT_STATE_VALID, EFI_TOGGLE_STATE_VALID}};
     EFI_STATUS status = EFI_SUCCESS;
     if (!IsKey(data.Key)) {
         status = gKeyboard->ReadKeyStrokeEx(gKeyboard, &data);
@@ -60,7 +63,7 @@ EFI_STATUS InstallKeyCodeInput() {
 }
 
 void InjectKey(EFI_INPUT_KEY key) {
-    gInjectedKey = key;
+    gInjectedKey = std::bit_cast<uint32_t>(key);
     if (gProtocol.WaitForKey != nullptr)
         gBS->SignalEvent(gProtocol.WaitForKey);
 }

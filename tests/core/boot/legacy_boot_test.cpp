@@ -59,7 +59,8 @@ TEST_F(LegacyBoot, GroupsFollowTheBootOrderAndEachGoesToOneOption) {
     EXPECT_THAT(StoredWords(u"BootOrder"), ElementsAre(3, 4, 1));
     EXPECT_EQ(StoredVariable(LEGACY_DEV_ORDER_NAME),
               Join({MakeLegacyGroup(BBS_EMBEDDED_NETWORK, {3}), MakeLegacyGroup(BBS_HARD_DISK, {1, 2})}));
-    EXPECT_THAT(BootMenuEntriesInBootOrder(), ElementsAre(2, 3, 0, 1));
+    const PoolArray<uint16_t> entries = BootMenuEntriesInBootOrder();
+    EXPECT_THAT(Words(entries.begin(), entries.end()), ElementsAre(2, 3, 0, 1));
 
     StoreBootOrder({1, 3});
     PoolBytes sorted;
