@@ -50,11 +50,26 @@ intptr_t EFIAPI CompareIgnoringCase(Collation*, const char16_t* first, const cha
     return ToUpperAscii(*first) - ToUpperAscii(*second);
 }
 
+// A set is like "0-9a-f_".
+bool IsInSet(char16_t character, std::u16string_view set) {
+    for (size_t first = 0; first < set.size();) {
+        const size_t last = first + 2 < set.size() && set[first + 1] == u'-' ? first + 2 : first;
+        if (ToUpperAscii(character) >= ToUpperAscii(set[first]) && ToUpperAscii(character) <= ToUpperAscii(set[last]))
+            return true;
+        first = last + 1;
+    }
+    return false;
+}
+
 BOOLEAN EFIAPI MatchPattern(Collation* self, const char16_t* text, const char16_t* pattern) {
     if (*pattern == u'*')
         return MatchPattern(self, text, pattern + 1) || (*text != 0 && MatchPattern(self, text + 1, pattern));
     if (*pattern == 0 || *text == 0)
         return *pattern == *text;
+    if (*pattern == u'[') {
+        const std::u16string_view set = TextView(pattern + 1).substr(0, TextView(pattern + 1).find(u']'));
+        return IsInSet(*text, set) && MatchPattern(self, text + 1, set.end() + 1);
+    }
     return (*pattern == u'?' || ToUpperAscii(*pattern) == ToUpperAscii(*text)) && MatchPattern(self, text + 1, pattern + 1);
 }
 
