@@ -43,7 +43,14 @@ inline constexpr Style PARAGRAPH = {LABEL, {PROP_TEXT_VALIGN, ALIGN_START}, {PRO
 inline constexpr Style PAGE_TITLE = {PARAGRAPH, {PROP_FONT_SIZE, 36}, {PROP_WIDTH, 780}};
 inline constexpr Style CAPTION = {LABEL, {PROP_TEXT_COLOR, TEXT_MUTED}, {PROP_FONT_SIZE, 12}};
 
-// The images that every dialog starts with. The band still needs its box.
+// A root that reaches beyond the bottom edge, so that no rounding leaves a line of the page uncovered.
+inline constexpr Style DIALOG_PAGE = {Box(0, 0, DESIGN_SCREEN_WIDTH, 786)};
+
+constexpr LAYOUT_PROPERTY_RECORD Band(int16_t height) {
+    return Box(0, DIALOG_BAND_TOP, DESIGN_SCREEN_WIDTH, height);
+}
+
+// The images that every dialog starts with. The band still needs its box: see Band.
 inline constexpr Style DIALOG_DIM = {FULL_SCREEN, {PROP_BACK_COLOR, BLACK}, {PROP_ALPHA, DIALOG_DIM_ALPHA}};
 inline constexpr Style DIALOG_BAND = {{PROP_BACK_COLOR, BAND}};
 inline constexpr Style DIALOG_TITLE = {PARAGRAPH, {PROP_FONT_SIZE, 18}};
@@ -89,7 +96,7 @@ inline constexpr Style TOOL_BUTTON = {TEXT_BUTTON,
                                       {PROP_BACK_COLOR_FOCUSED, ACCENT_WASH},
                                       {PROP_BACK_COLOR_HOVER_FOCUSED, ACCENT_WASH},
                                       {PROP_BUTTON_ICON_PLACEMENT, ICON_PLACEMENT_LEFT},
-                                      {PROP_BUTTON_ICON_SIZE, 16},
+                                      {PROP_BUTTON_ICON_SIZE, 16}, {PROP_BUTTON_REPORT_POINTER, true},
                                       {PROP_BUTTON_FACE_AUTO_SIZE, true}};
 
 // The sunken frame of whatever takes a value.
@@ -131,7 +138,7 @@ inline constexpr Style LIST = {LIST_ROWS,
 
 inline constexpr Style DROP_DOWN = {FIELD_FRAME,
                                     LIST_ROWS,
-                                    {PROP_ICON_ID, PICTURE_DROP_DOWN_ARROW},
+                                    {PROP_IMAGE_ID, PICTURE_DROP_DOWN_ARROW}, {PROP_DROP_DOWN_KEEP_INSIDE, true},
                                     {PROP_DROP_DOWN_ARROW_WIDTH, 28},
                                     {PROP_DROP_DOWN_ARROW_HEIGHT, 28}};
 

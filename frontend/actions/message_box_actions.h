@@ -1,4 +1,4 @@
-// What the buttons of the message box do, and the questions that lead to them.
+// What the buttons of the message box do. ConfirmSpecialAction (core/front_end.h) asks the question that goes with a code.
 #pragma once
 
 #include <cstdint>
@@ -31,13 +31,6 @@ enum MSGBOX_ACTION : uint32_t {
 // The handlers of the box's first and second button.
 void MessageBoxYesAction(const NodeEvent& event);
 void MessageBoxNoAction(const NodeEvent& event);
-
-// Each asks its question and returns at once. ConfirmSpecialAction (core/front_end.h) asks the others by their codes.
-void ConfirmSaveAndExit();
-void ConfirmExitWithoutSaving();
-void ConfirmResetWithoutSaving();
-void ConfirmLoadPrevious();
-void ConfirmLoadDefaults();
 
 // Saves the working values together with what the simple mode and the start page hold back. False when the engine has
 // refused, and told the user why.

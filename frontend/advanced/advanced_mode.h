@@ -13,7 +13,7 @@ void InitAdvancedMode();
 UI_NODE* FormPageArea();
 
 // Shows the help text of a statement row, or with null none.
-void ShowHelpLine(UI_NODE* row);
+void ShowHelpLine(const UI_NODE* row);
 
 // F7
 void ModeSwitchHotKey();

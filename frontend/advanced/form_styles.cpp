@@ -6,8 +6,6 @@ namespace {
 
 // Every row is packed from the left, so the columns line up as long as the widths before them add up alike:
 // the indent (or an icon with its gaps), the prompt (less any readouts), and the value.
-constexpr int16_t PAGE_WIDTH = 837;
-constexpr int16_t PAGE_HEIGHT = 466;
 constexpr int16_t LIST_X = 12;
 constexpr int16_t LIST_WIDTH = 825;
 constexpr int16_t ROW_WIDTH = 810;
@@ -53,9 +51,9 @@ constexpr LAYOUT_PROPERTY_RECORD BesideReadouts(int count) {
 }
 
 constexpr StyleGroup FORM_STYLES[] = {
-    {STYLE_FORM_PAGE, {Box(0, 0, PAGE_WIDTH, PAGE_HEIGHT)}},
-    {STYLE_FORM_BACKGROUND, {Box(0, 0, PAGE_WIDTH, PAGE_HEIGHT), {PROP_BACK_COLOR, theme::GROUND}}},
-    {STYLE_STATEMENT_LIST, {Box(LIST_X, 8, LIST_WIDTH, PAGE_HEIGHT - 8)}},
+    {STYLE_FORM_PAGE, {Box(0, 0, FORM_PAGE_WIDTH, FORM_PAGE_HEIGHT)}},
+    {STYLE_FORM_BACKGROUND, {Box(0, 0, FORM_PAGE_WIDTH, FORM_PAGE_HEIGHT), {PROP_BACK_COLOR, theme::GROUND}}},
+    {STYLE_STATEMENT_LIST, {Box(LIST_X, 8, LIST_WIDTH, FORM_PAGE_HEIGHT - 8)}},
 
     {STYLE_ROW, {ROW}},
     {STYLE_DATE_TIME_ROW, {ROW}},

@@ -5,6 +5,9 @@
 
 struct UI_NODE;
 
+inline constexpr int16_t FORM_PAGE_WIDTH = 837;
+inline constexpr int16_t FORM_PAGE_HEIGHT = 466;
+
 enum FORM_STYLE_KEY : uint32_t {
     STYLE_BACK_BUTTON = 30744,
     STYLE_FORM_PAGE = 30746,

@@ -254,6 +254,23 @@ void OpenFormPage(uint16_t pageId) {
     }
 }
 
+void EnterAdvancedMode(const SETUP_PAGE_RECORD* firstPage) {
+    // A tab opens its page when it gets the focus. Without the right one that would be the first.
+    gNavigation.focusingTab = true;
+    SwitchToPage(gAdvancedModeTree, firstPage != nullptr ? FindTabOfPage(*firstPage) : nullptr);
+    gNavigation.focusingTab = false;
+    if (firstPage != nullptr && firstPage->PageId != gShownPageIndex) {
+        OpenFormPage(firstPage->PageId);
+    }
+}
+
+void ReturnToChangedPage() {
+    if (gCurrentPageTree == gAdvancedModeTree) {
+        gCurrentFocusInfo = gAdvancedFocusInfo;
+    }
+    ReturnToCurrentPage();
+}
+
 void ShowQuestion(const SETUP_CONTROL_RECORD& control) {
     gNavigation.focusedRows.resize(GetPageCount());
     if (control.PageId < gNavigation.focusedRows.size()) {
@@ -312,13 +329,21 @@ void BackAction() {
 
 void LeaveFormPage() {
     if (!ShowParentFormPage()) {
-        ConfirmExitWithoutSaving();
+        ConfirmSpecialAction(MSGBOX_ACTION_DISCARD_AND_EXIT);
     }
 }
 
 void RememberFocusedRow(const UI_NODE& row) {
     gNavigation.focusedRows.resize(std::max(GetPageCount(), gShownPageIndex + 1));
     gNavigation.focusedRows[gShownPageIndex] = IdentityOf(row);
+}
+
+void ForgetPageHistory() {
+    gNavigation.focusedRows.clear();
+    for (size_t i = 0; gNavigation.tabBar != nullptr && i < gNavigation.tabBar->Children.size(); ++i) {
+        UI_ITEM_DATA& tab = gNavigation.tabBar->Children[i]->Item;
+        tab.As<ITEM_PAGE_LINK>().LastPageId = tab.Number;
+    }
 }
 
 void ResetNavigation() {

@@ -8,6 +8,7 @@
 
 struct NodeEvent;
 struct SETUP_CONTROL_RECORD;
+struct SETUP_PAGE_RECORD;
 struct UI_NODE_INFO;
 
 extern UI_NODE* gCurrentFormPageNode;
@@ -21,6 +22,10 @@ void BuildAdvancedTabs(UI_NODE& tabBar);
 // Focuses, and so opens, the tab of a top-level form, without a transition.
 void FocusTab(uint16_t formId);
 
+// Makes the advanced mode the current page, opened at this page or, with null, at the first tab.
+void EnterAdvancedMode(const SETUP_PAGE_RECORD* firstPage);
+// ReturnToCurrentPage after many values have changed: the advanced mode expands the lists of its form page anew.
+void ReturnToChangedPage();
 // Shows a page, with its tab marked.
 void OpenFormPage(uint16_t pageId);
 
@@ -48,4 +53,6 @@ void LeaveFormPage();
 // The row that gets the focus when the rows of its page are built anew.
 void RememberFocusedRow(const UI_NODE& row);
 
+// Every tab opens its own page again, with the focus on the first row.
+void ForgetPageHistory();
 void ResetNavigation();

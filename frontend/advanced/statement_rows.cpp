@@ -27,7 +27,7 @@ bool IsSubtitle(const SETUP_CONTROL_RECORD& control) {
     return IsOpcode(control.Opcode, EFI_IFR_SUBTITLE_OP);
 }
 
-bool IsShown(const SETUP_CONTROL_RECORD& control) {
+bool HasRow(const SETUP_CONTROL_RECORD& control) {
     return IsQuestion(control.Opcode) || IsSubtitle(control) || IsOpcode(control.Opcode, EFI_IFR_TEXT_OP) ||
            control.Type == CONTROL_TYPE_RESET_BUTTON;
 }
@@ -215,7 +215,7 @@ void SetValueNodeStyle(UI_NODE& node) {
 }
 
 UI_NODE* BuildStatementRow(UI_NODE& list, SETUP_CONTROL_RECORD& control) {
-    return IsShown(control) ? &AddRow(list, control, nullptr) : nullptr;
+    return HasRow(control) ? &AddRow(list, control, nullptr) : nullptr;
 }
 
 void BuildExpandedRows(UI_NODE& list, const SETUP_CONTROL_RECORD& origin) {

@@ -1,6 +1,7 @@
 #include "frontend/binding/question_values.h"
 
 #include "core/variables/variable_indexes.h"
+#include "forms/controls/callbacks.h"
 #include "forms/ifr/ifr_fields.h"
 #include "frontend/texts.h"
 
@@ -64,6 +65,11 @@ uint64_t NumberFromBytes(std::span<const uint8_t> bytes) {
     return value;
 }
 
+uint64_t SignExtend(uint64_t value, size_t width) {
+    const size_t unusedBits = 64 - 8 * std::clamp<size_t>(width, 1, sizeof(value));
+    return static_cast<int64_t>(value << unusedBits) >> unusedBits;
+}
+
 std::u16string TextFromBytes(std::span<const uint8_t> bytes) {
     std::u16string text(bytes.size() / sizeof(char16_t), u'\0');
     std::copy_n(bytes.begin(), text.size() * sizeof(char16_t), reinterpret_cast<uint8_t*>(text.data()));
@@ -79,6 +85,15 @@ EFI_STATUS WriteQuestionBytes(const SETUP_CONTROL_RECORD& control, std::span<con
 
 EFI_STATUS WriteQuestionNumber(const SETUP_CONTROL_RECORD& control, uint64_t value) {
     return WriteQuestionBytes(control, {reinterpret_cast<const uint8_t*>(&value), sizeof(value)});
+}
+
+bool WantsCallback(const SETUP_CONTROL_RECORD& control) {
+    return (control.Flags & CONTROL_FLAG_CALLBACK) != 0;
+}
+
+EFI_STATUS TellDriverOfChange(const SETUP_CONTROL_RECORD& control) {
+    return WantsCallback(control) ? InvokeQuestionCallback(control, control.QuestionId, CALLBACK_ACTION_CHANGE)
+                                  : EFI_SUCCESS;
 }
 
 std::optional<size_t> FindOptionIndex(const OPTION_LIST& list, uint64_t value) {

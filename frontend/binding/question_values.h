@@ -22,12 +22,18 @@ std::vector<uint8_t> ReadQuestionBytes(const SETUP_CONTROL_RECORD& control, Valu
 
 uint64_t NumberFromBytes(std::span<const uint8_t> bytes);
 
+// Widens a signed number of `width` bytes.
+uint64_t SignExtend(uint64_t value, size_t width);
 // Up to the terminator; a text that fills its question has none.
 std::u16string TextFromBytes(std::span<const uint8_t> bytes);
 
 // The bytes are cut or padded with zeros to the question's width.
 EFI_STATUS WriteQuestionBytes(const SETUP_CONTROL_RECORD& control, std::span<const uint8_t> bytes);
 EFI_STATUS WriteQuestionNumber(const SETUP_CONTROL_RECORD& control, uint64_t value);
+
+bool WantsCallback(const SETUP_CONTROL_RECORD& control);
+// CHANGING and CHANGED, for a question that wants them.
+EFI_STATUS TellDriverOfChange(const SETUP_CONTROL_RECORD& control);
 
 std::optional<size_t> FindOptionIndex(const OPTION_LIST& list, uint64_t value);
 

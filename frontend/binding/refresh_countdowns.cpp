@@ -5,6 +5,7 @@
 #include "forms/ifr/ifr_fields.h"
 #include "frontend/advanced/form_ids.h"
 #include "frontend/binding/page_lookup.h"
+#include "frontend/binding/question_values.h"
 #include "frontend/nodes/node_refresh.h"
 #include "frontend/nodes/ui_node.h"
 #include "frontend/run/pointer_binding.h"
@@ -18,10 +19,6 @@ constexpr uint8_t ENGINE_TICKS_PER_REFRESH = 10;
 
 // An ACTION under a condition that compares with this value refreshes the text of the row above it.
 constexpr uint16_t REFRESHES_PREVIOUS_ROW = 11;
-
-bool WantsCallback(const SETUP_CONTROL_RECORD& control) {
-    return (control.Flags & CONTROL_FLAG_CALLBACK) != 0;
-}
 
 bool IsOnMonitorForm(const SETUP_CONTROL_RECORD& control) {
     const SETUP_PAGE_RECORD* page = FindUsedPage(control.PageId);
@@ -58,7 +55,7 @@ bool RefreshLiveReading(UI_NODE& node) {
         return true;
     }
     SaveValueBeforeCallback(nullptr);
-    InvokeQuestionCallback(*node.Control, node.Control->QuestionId, CALLBACK_ACTION_CHANGE);
+    TellDriverOfChange(*node.Control);
     RefreshStatementRow(*node.Parent, PromptRefresh::Include);
     return true;
 }

@@ -1,13 +1,13 @@
 #include "frontend/binding/statement_edits.h"
 
 #include "core/front_end.h"
-#include "core/strings/hii_strings.h"
 #include "core/variables/variable_indexes.h"
 #include "forms/controls/callbacks.h"
 #include "forms/controls/load_option_edits.h"
 #include "forms/storage/config_strings.h"
 #include "forms/text/date_time.h"
 #include "frontend/advanced/navigation.h"
+#include "frontend/binding/language.h"
 #include "frontend/binding/question_values.h"
 #include "frontend/binding/special_actions.h"
 #include "frontend/binding/special_rows.h"
@@ -15,18 +15,8 @@
 #include "frontend/nodes/node_refresh.h"
 #include "frontend/nodes/node_widgets.h"
 #include "frontend/nodes/screens.h"
-#include "platform/text.h"
 
 namespace {
-
-bool WantsCallback(const SETUP_CONTROL_RECORD& control) {
-    return (control.Flags & CONTROL_FLAG_CALLBACK) != 0;
-}
-
-EFI_STATUS TellDriver(const SETUP_CONTROL_RECORD& control) {
-    return WantsCallback(control) ? InvokeQuestionCallback(control, control.QuestionId, CALLBACK_ACTION_CHANGE)
-                                  : EFI_SUCCESS;
-}
 
 void FollowLink(SETUP_CONTROL_RECORD& control) {
     const bool handled = HandleSpecialControl(control);
@@ -34,7 +24,7 @@ void FollowLink(SETUP_CONTROL_RECORD& control) {
         return;
     }
     SaveValueBeforeCallback(nullptr);
-    const EFI_STATUS status = TellDriver(control);
+    const EFI_STATUS status = TellDriverOfChange(control);
     if (EFI_ERROR(status) && status != EFI_UNSUPPORTED) {
         ReloadFormPage();
     } else {
@@ -45,7 +35,7 @@ void FollowLink(SETUP_CONTROL_RECORD& control) {
 void RunAction(const SETUP_CONTROL_RECORD& control) {
     RouteActionConfig(control);
     SaveValueBeforeCallback(nullptr);
-    TellDriver(control);
+    TellDriverOfChange(control);
     RefreshAfterChange();
 }
 
@@ -65,14 +55,14 @@ void ChangeDateOrTime(const SETUP_CONTROL_RECORD& control, const EFI_TIME& enter
     }
     SaveValueBeforeCallback(&control);
     if (!EFI_ERROR(SetDateTimeValue(control, time)) && IsDateTimeKeptInVariable(control)) {
-        TellDriver(control);
+        TellDriverOfChange(control);
     }
 }
 
 // False when the value could not be stored or the driver refused it.
 bool ChangeQuestion(const SETUP_CONTROL_RECORD& control, std::span<const uint8_t> value) {
     SaveValueBeforeCallback(&control);
-    if (EFI_ERROR(WriteQuestionBytes(control, value)) || EFI_ERROR(TellDriver(control))) {
+    if (EFI_ERROR(WriteQuestionBytes(control, value)) || EFI_ERROR(TellDriverOfChange(control))) {
         return false;
     }
     if ((control.Flags & CONTROL_FLAG_RESET_REQUIRED) != 0) {
@@ -139,14 +129,4 @@ void ActivateStatement(UI_NODE& node, const TypedValue& value) {
         }
         break;
     }
-}
-
-bool AdoptWorkingLanguage() {
-    const PoolBytes value = GetCachedVariableCopy(VARIABLE_LANGUAGE);
-    const std::string_view code = BoundedText(std::span(reinterpret_cast<const char*>(value.data()), value.size()));
-    if (code.empty() || code == BoundedText(gCachedPlatformLanguage)) {
-        return false;
-    }
-    CopyText(gCachedPlatformLanguage, code);
-    return true;
 }

@@ -6,6 +6,3 @@
 // Does what the user asked of a statement: follows a link, runs an action, or stores the widget's new value, tells the
 // question's driver and refreshes the page.
 void ActivateStatement(UI_NODE& node, const TypedValue& value);
-
-// Has all strings read in the language of the working value from now on. True when that is another one.
-bool AdoptWorkingLanguage();

@@ -8,10 +8,7 @@
 
 inline constexpr char16_t CHANGE_LOG_VARIABLE_NAME[] = u"BiosEventLog";
 
-// Every value as it was at the first setup entry of this boot.
-extern ValueCache gEntryValueCache;
-
-// Fills gEntryValueCache, unless it has been filled before.
+// Takes the values that changes are measured against. Only the first call of a boot does.
 void CaptureEntryValues();
 
 // One line "prompt [old]->[new]" for each changed question. The lines also go into the pending log, under the time.

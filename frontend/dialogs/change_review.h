@@ -4,8 +4,5 @@
 // Lists what has changed since setup was entered and offers to save and reset.
 void OpenChangeReview();
 
-// The review's Ok button. When the engine refuses to save, setup goes on and nothing is written.
-void SaveAndExitAction();
-
 // Lists the lines of "BiosEventLog".
 void ShowHistoryAction();

@@ -17,6 +17,7 @@
 #include "gui/front_end.h"
 #include "platform/protocols/post_boxes.h"
 #include "platform/uefi/console.h"
+#include "resources/strings/dialogs.h"
 #include "resources/strings/text_mode.h"
 
 namespace {
@@ -205,6 +206,11 @@ void ShowInvalidInputMessage(void* ownerContext) {
     }
 }
 
+void ShowLineLimitMessage() {
+    ShowActionBox(STRING_WARNING, STRING_TOO_MANY_LINES, MSGBOX_ACTION_TEXT_LENGTH_NOTICE);
+}
+
 bool WantsPasswordOnEnter(void* ownerContext) {
-    return NodeOf(ownerContext).ContentType == CONTENT_PPPOE_PASSWORD;
+    const UI_NODE& field = NodeOf(ownerContext);
+    return field.ContentType == CONTENT_PPPOE_PASSWORD || field.Item.Handler;
 }

@@ -5,6 +5,7 @@
 #include "frontend/binding/page_lookup.h"
 #include "frontend/binding/pending_boot_order.h"
 #include "frontend/texts.h"
+#include "platform/calendar.h"
 
 namespace {
 
@@ -19,13 +20,6 @@ constexpr uint16_t LAST_SECOND = 59;
 constexpr uint16_t LAST_UNICAST_OCTET = 223;
 constexpr uint16_t LAST_OCTET = 255;
 
-uint8_t DaysInMonth(const EFI_TIME& time) {
-    constexpr uint8_t DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leapYear = (time.Year % 4 == 0 && time.Year % 100 != 0) || time.Year % 400 == 0;
-    const size_t month = std::clamp<uint16_t>(time.Month, 1, LAST_MONTH);
-    return month == 2 && leapYear ? 29 : DAYS[month - 1];
-}
-
 uint16_t ReadTimeField(const EFI_TIME& time, CONTENT_TYPE field) {
     const uint16_t fields[] = {time.Year, time.Month, time.Day, time.Hour, time.Minute, time.Second};
     return fields[field - CONTENT_YEAR];
@@ -33,7 +27,7 @@ uint16_t ReadTimeField(const EFI_TIME& time, CONTENT_TYPE field) {
 
 NumberRange TimeFieldRange(const EFI_TIME& time, CONTENT_TYPE field) {
     const std::pair<uint16_t, uint16_t> ranges[] = {
-        {FIRST_ENTERED_YEAR, LAST_ENTERED_YEAR}, {1, LAST_MONTH},  {1, DaysInMonth(time)},
+        {FIRST_ENTERED_YEAR, LAST_ENTERED_YEAR}, {1, LAST_MONTH},  {1, DaysInMonth(time.Year, time.Month)},
         {0, LAST_HOUR},                          {0, LAST_MINUTE}, {0, LAST_SECOND},
     };
     const auto [minimum, maximum] = ranges[field - CONTENT_YEAR];
@@ -49,7 +43,7 @@ void StoreTimeField(EFI_TIME& time, CONTENT_TYPE field, uint16_t value) {
         time.Month = std::clamp<uint16_t>(value, 1, LAST_MONTH);
         break;
     case CONTENT_DAY:
-        time.Day = std::clamp<uint16_t>(value, 1, DaysInMonth(time));
+        time.Day = std::clamp<uint16_t>(value, 1, DaysInMonth(time.Year, time.Month));
         break;
     case CONTENT_HOUR:
         time.Hour = value > LAST_HOUR ? 0 : value;
@@ -61,7 +55,7 @@ void StoreTimeField(EFI_TIME& time, CONTENT_TYPE field, uint16_t value) {
         time.Second = value > LAST_SECOND ? 0 : value;
         break;
     }
-    time.Day = std::min(time.Day, DaysInMonth(time));
+    time.Day = std::min(time.Day, DaysInMonth(time.Year, time.Month));
 }
 
 uint16_t LargestOctet(CONTENT_TYPE octet) {
@@ -191,6 +185,8 @@ TypedValue ReadItemValue(UI_NODE& node) {
     case CONTENT_TABLE_ITEM:
     case CONTENT_BLANK_ITEM:
         return {};
+    case CONTENT_PASSWORD_FIELD:
+        return TypedValue::FromText(std::u16string(EditedText(item.As<ITEM_TEXT>()).size(), u'*'));
     case CONTENT_STRING_LIST:
     case CONTENT_TOOL_LIST:
         return TypedValue::From(item.As<ITEM_STRING_LIST>().Selected);

@@ -130,6 +130,10 @@ NodePtr BuildLayoutNode(const LAYOUT_NODE_RECORD& record) {
     return node;
 }
 
+UI_NODE& AppendLayoutNode(UI_NODE& parent, const LAYOUT_NODE_RECORD& record) {
+    return AppendChildNode(parent, BuildLayoutNode(record));
+}
+
 NodePtr BuildLayoutTree(std::span<const LAYOUT_NODE_RECORD> layout) {
     NodePtr root = BuildLayoutNode(layout.front());
     std::vector<UI_NODE*> built{root.get()};
@@ -137,7 +141,7 @@ NodePtr BuildLayoutTree(std::span<const LAYOUT_NODE_RECORD> layout) {
         const auto parent = std::find_if(built.begin(), built.end(),
                                          [&](const UI_NODE* node) { return node->NodeId == record.Parent.Id; });
         if (parent != built.end()) {
-            built.push_back(&AppendChildNode(**parent, BuildLayoutNode(record)));
+            built.push_back(&AppendLayoutNode(**parent, record));
         }
     }
     return root;

@@ -81,6 +81,7 @@ struct StyleGroup {
 // One node, for rows that are generated from a template record. Its Parent is not looked at.
 NodePtr BuildLayoutNode(const LAYOUT_NODE_RECORD& record);
 
+UI_NODE& AppendLayoutNode(UI_NODE& parent, const LAYOUT_NODE_RECORD& record);
 // The first record is the root.
 NodePtr BuildLayoutTree(std::span<const LAYOUT_NODE_RECORD> layout);
 

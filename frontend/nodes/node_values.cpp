@@ -18,13 +18,6 @@ std::u16string PromptText(const UI_NODE& node) {
     return StatementPrompt(*node.Control);
 }
 
-std::u16string HelpText(const UI_NODE& node) {
-    if (node.Expansion && node.Expansion->help) {
-        return *node.Expansion->help;
-    }
-    return HiiText(node.Control->HiiHandle, node.Control->Help);
-}
-
 TypedValue CurrentOption(UI_NODE& node) {
     const CONDITION_RESULT condition = EvaluateControlCondition(*node.Control);
     // The options of a suppressed question may be incomplete, and must not be used to repair its value.
@@ -70,11 +63,6 @@ OptionList OneOfOptions(UI_NODE& node) {
     return list;
 }
 
-uint64_t SignExtend(uint64_t value, size_t width) {
-    const size_t unusedBits = 64 - 8 * std::clamp<size_t>(width, 1, sizeof(value));
-    return static_cast<int64_t>(value << unusedBits) >> unusedBits;
-}
-
 NumberRange NumericRange(const SETUP_CONTROL_RECORD& control) {
     NumberRange range{GetMinimumValue(control.Opcode), GetMaximumValue(control.Opcode), GetStepValue(control.Opcode),
                       NumberFormatOf(control)};
@@ -103,6 +91,13 @@ TypedData StatementData(UI_NODE& node) {
 
 } // namespace
 
+std::u16string StatementHelp(const UI_NODE& node) {
+    if (node.Expansion && node.Expansion->help) {
+        return *node.Expansion->help;
+    }
+    return node.Control != nullptr ? HiiText(node.Control->HiiHandle, node.Control->Help) : u"";
+}
+
 TypedValue ReadNodeValue(UI_NODE& node) {
     if (node.Tag == UI_NODE_TAG_ITEM) {
         return ReadItemValue(node);
@@ -115,7 +110,7 @@ TypedValue ReadNodeValue(UI_NODE& node) {
     case CONTENT_FOCUSABLE_PROMPT:
         return TypedValue::FromText(PromptText(node));
     case CONTENT_HELP:
-        return TypedValue::FromText(HelpText(node));
+        return TypedValue::FromText(StatementHelp(node));
     case CONTENT_VALUE:
         return StatementValue(node);
     case CONTENT_READOUT: {

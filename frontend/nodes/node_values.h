@@ -3,6 +3,9 @@
 
 #include "frontend/nodes/ui_node.h"
 
+// Of any node of a statement's row.
+std::u16string StatementHelp(const UI_NODE& node);
+
 // The bytes that the node's display style formats; no value for content that has none.
 TypedValue ReadNodeValue(UI_NODE& node);
 

@@ -10,6 +10,7 @@
 #include "frontend/start/start_page.h"
 #include "gui/app/application.h"
 #include "gui/app/compositor.h"
+#include "gui/app/deferred_call.h"
 #include "gui/app/timer_service.h"
 #include "gui/front_end.h"
 #include "gui/keyboard/soft_keyboard.h"
@@ -163,6 +164,8 @@ void DismissDialog() {
 }
 
 void RunOneModalTurn() {
+    // A turn paints first, and what has just been built must be laid out by then.
+    CDeferredCallList::GetInstance().RunPending();
     const bool wasSingleTurn = std::exchange(gModalSingleTurn, true);
     CGuiApplication::GetInstance().RunModalLoop();
     gModalSingleTurn = wasSingleTurn;

@@ -11,6 +11,10 @@ extern const UI_NODE_INFO* gCurrentFocusInfo;
 // The tree that ShowPage showed last. It is only ever compared: it may have been freed since.
 extern const UI_NODE* gShownTree;
 
+inline bool IsShown(const UI_NODE* tree) {
+    return tree != nullptr && tree == gShownTree;
+}
+
 // True while the innermost loop is that of a Modality::Dialog. Of the hot keys only F12 works then.
 extern bool gModalDialogActive;
 

@@ -16,6 +16,7 @@ enum PointerStateCode : uint32_t {
 
 // The values that setup passes to `SetScreenMode` and `SetCursorMode`.
 inline constexpr uint32_t POINTER_SCREEN_MODE_GRAPHICS = 3;
+inline constexpr uint32_t POINTER_CURSOR_MODE_HIDDEN = 0;
 inline constexpr uint32_t POINTER_CURSOR_MODE_CALLER_DRAWN = 2;
 
 // The platform's pointer, in screen pixels. Callers may go through a copy of this table, so no member may derive its
