@@ -96,7 +96,8 @@ inline constexpr Style TOOL_BUTTON = {TEXT_BUTTON,
                                       {PROP_BACK_COLOR_FOCUSED, ACCENT_WASH},
                                       {PROP_BACK_COLOR_HOVER_FOCUSED, ACCENT_WASH},
                                       {PROP_BUTTON_ICON_PLACEMENT, ICON_PLACEMENT_LEFT},
-                                      {PROP_BUTTON_ICON_SIZE, 16}, {PROP_BUTTON_REPORT_POINTER, true},
+                                      {PROP_BUTTON_ICON_SIZE, 16},
+                                      {PROP_BUTTON_REPORT_POINTER, true},
                                       {PROP_BUTTON_FACE_AUTO_SIZE, true}};
 
 // The sunken frame of whatever takes a value.
@@ -138,7 +139,8 @@ inline constexpr Style LIST = {LIST_ROWS,
 
 inline constexpr Style DROP_DOWN = {FIELD_FRAME,
                                     LIST_ROWS,
-                                    {PROP_IMAGE_ID, PICTURE_DROP_DOWN_ARROW}, {PROP_DROP_DOWN_KEEP_INSIDE, true},
+                                    {PROP_IMAGE_ID, PICTURE_DROP_DOWN_ARROW},
+                                    {PROP_DROP_DOWN_KEEP_INSIDE, true},
                                     {PROP_DROP_DOWN_ARROW_WIDTH, 28},
                                     {PROP_DROP_DOWN_ARROW_HEIGHT, 28}};
 

@@ -1,4 +1,5 @@
-// What the buttons of the message box do. ConfirmSpecialAction (core/front_end.h) asks the question that goes with a code.
+// What the buttons of the message box do. ConfirmSpecialAction (core/front_end.h) asks the question that goes with a
+// code.
 #pragma once
 
 #include <cstdint>

@@ -56,21 +56,25 @@ void TakeReading(const MonitorItem& item) {
 }
 
 void AddCell(UI_NODE& rows, const MonitorItem& item, int16_t width) {
-    UI_NODE& cell = AppendLayoutNode(rows, {.Widget = WIDGET_TYPE_ROW, .Style = {Size(width, TITLE_HEIGHT + VALUE_HEIGHT)}});
-    AppendLayoutNode(cell, {.Widget = WIDGET_TYPE_TEXT_LABEL, .Text = item.title,
-                            .Style = {theme::CAPTION, Size(width, TITLE_HEIGHT)}});
-    AppendLayoutNode(cell, {.Widget = WIDGET_TYPE_TEXT_LABEL, .Text = item.value,
-                            .Style = {theme::LABEL, Size(width, VALUE_HEIGHT)}});
+    UI_NODE& cell =
+        AppendLayoutNode(rows, {.Widget = WIDGET_TYPE_ROW, .Style = {Size(width, TITLE_HEIGHT + VALUE_HEIGHT)}});
+    AppendLayoutNode(
+        cell,
+        {.Widget = WIDGET_TYPE_TEXT_LABEL, .Text = item.title, .Style = {theme::CAPTION, Size(width, TITLE_HEIGHT)}});
+    AppendLayoutNode(
+        cell,
+        {.Widget = WIDGET_TYPE_TEXT_LABEL, .Text = item.value, .Style = {theme::LABEL, Size(width, VALUE_HEIGHT)}});
 }
 
 void AddGroup(UI_NODE& rows, const MonitorGroup& group) {
     if (&group != GROUPS) {
-        AppendLayoutNode(rows, {.Widget = WIDGET_TYPE_IMAGE,
-                                .Style = {Size(PANEL_WIDTH, 1), {PROP_BACK_COLOR, theme::HAIRLINE}}});
+        AppendLayoutNode(
+            rows, {.Widget = WIDGET_TYPE_IMAGE, .Style = {Size(PANEL_WIDTH, 1), {PROP_BACK_COLOR, theme::HAIRLINE}}});
     }
-    AppendLayoutNode(rows, {.Widget = WIDGET_TYPE_TEXT_LABEL, .Text = group.heading,
-                            .Style = {theme::LABEL, Size(PANEL_WIDTH, 20), {PROP_FONT_SIZE, 15},
-                                      {PROP_TEXT_COLOR, theme::ACCENT}}});
+    AppendLayoutNode(
+        rows, {.Widget = WIDGET_TYPE_TEXT_LABEL,
+               .Text = group.heading,
+               .Style = {theme::LABEL, Size(PANEL_WIDTH, 20), {PROP_FONT_SIZE, 15}, {PROP_TEXT_COLOR, theme::ACCENT}}});
     for (const MonitorItem& item : group.items) {
         const bool standsAlone = group.items.size() % 2 != 0 && &item == &group.items.back();
         AddCell(rows, item, standsAlone ? 2 * CELL_WIDTH : CELL_WIDTH);

@@ -12,10 +12,12 @@
 #include "frontend/nodes/node_refresh.h"
 #include "frontend/nodes/node_widgets.h"
 #include "frontend/nodes/screens.h"
+#include "frontend/texts.h"
 #include "frontend/theme.h"
 #include "gui/app/application.h"
 #include "gui/app/deferred_call.h"
 #include "gui/containers/page_container.h"
+#include "platform/debug.h"
 
 UI_NODE* gCurrentFormPageNode = nullptr;
 const UI_NODE_INFO* gAdvancedFocusInfo = nullptr;
@@ -149,7 +151,8 @@ void FocusPage(UI_NODE& page) {
     }
     CGuiApplication& application = CGuiApplication::GetInstance();
     const CView* focused = application.NavigateFocus(FocusTarget::Focused);
-    const bool onTab = focused != nullptr && gNavigation.tabBar->View && focused->IsDescendantOf(*gNavigation.tabBar->View);
+    const bool onTab =
+        focused != nullptr && gNavigation.tabBar->View && focused->IsDescendantOf(*gNavigation.tabBar->View);
     if (view == nullptr && !onTab) {
         ShowHelpLine(nullptr);
         return;
@@ -166,6 +169,7 @@ UI_NODE* PresentFormPage(uint32_t pageId) {
     HideAllFormPages();
     if (page != gCurrentFormPageNode) {
         gNavigation.previousPage = std::exchange(gCurrentFormPageNode, page);
+        DebugPrint("Setup: page %s\n", HiiText(page->Page->HiiHandle, page->Page->Title));
     }
     gShownPageIndex = pageId;
     gCurrentFocusInfo = page;

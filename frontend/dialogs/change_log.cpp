@@ -57,7 +57,8 @@ std::vector<uint8_t> ReadEntryBytes(const SETUP_CONTROL_RECORD& control) {
     std::vector<uint8_t> bytes(GetValueWidth(control.Opcode));
     // The entry of a variable that came later starts out empty, and so reads as what is stored.
     if (control.VariableIndex < gEntryValueCache.size() || gEntryValueCache.Resize(GetVariableCount())) {
-        ReadValueInCache(gEntryValueCache, control.VariableIndex, GetVarStoreOffset(control), bytes.size(), bytes.data());
+        ReadValueInCache(gEntryValueCache, control.VariableIndex, GetVarStoreOffset(control), bytes.size(),
+                         bytes.data());
     }
     return bytes;
 }

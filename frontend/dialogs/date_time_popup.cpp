@@ -60,29 +60,55 @@ constexpr int32_t HALF_SECOND = 5;
 
 constexpr theme::Style ROW = {Size(3 * COLUMN, CAPTION_HEIGHT + FIELD_HEIGHT),
                               {PROP_PAGE_KEY_MODE, PAGE_KEYS_PASS_VERTICAL}};
-constexpr theme::Style CAPTION = {theme::LABEL, Size(FIELD_WIDTH, CAPTION_HEIGHT), {PROP_MARGIN_X, 3},
-                                  {PROP_TEXT_COLOR, theme::TEXT_SOFT}};
-constexpr theme::Style FIELD = {theme::FIELD_FRAME, Box(0, CAPTION_HEIGHT, FIELD_WIDTH, FIELD_HEIGHT),
-                                {PROP_FONT_SIZE, 20}, {PROP_EDIT_COMMIT_ON_CHANGE, true}};
-constexpr theme::Style DIVIDER = {theme::LABEL, Box(0, CAPTION_HEIGHT, COLUMN - FIELD_WIDTH, FIELD_HEIGHT),
-                                  {PROP_FONT_SIZE, 20}, {PROP_TEXT_ALIGN, ALIGN_CENTER}};
+constexpr theme::Style CAPTION = {
+    theme::LABEL, Size(FIELD_WIDTH, CAPTION_HEIGHT), {PROP_MARGIN_X, 3}, {PROP_TEXT_COLOR, theme::TEXT_SOFT}};
+constexpr theme::Style FIELD = {theme::FIELD_FRAME,
+                                Box(0, CAPTION_HEIGHT, FIELD_WIDTH, FIELD_HEIGHT),
+                                {PROP_FONT_SIZE, 20},
+                                {PROP_EDIT_COMMIT_ON_CHANGE, true}};
+constexpr theme::Style DIVIDER = {theme::LABEL,
+                                  Box(0, CAPTION_HEIGHT, COLUMN - FIELD_WIDTH, FIELD_HEIGHT),
+                                  {PROP_FONT_SIZE, 20},
+                                  {PROP_TEXT_ALIGN, ALIGN_CENTER}};
 
 constexpr LAYOUT_NODE_RECORD LAYOUT[] = {
-    {.Name = FRAME, .Widget = WIDGET_TYPE_POPUP_PAGE, .Content = CONTENT_DIALOG_FRAME, .Handler = DateTimeTick,
+    {.Name = FRAME,
+     .Widget = WIDGET_TYPE_POPUP_PAGE,
+     .Content = CONTENT_DIALOG_FRAME,
+     .Handler = DateTimeTick,
      .Style = {FULL_SCREEN, {PROP_PAGE_TIMER, HALF_SECOND}}},
     {.Name = Named(40961), .Parent = FRAME, .Widget = WIDGET_TYPE_IMAGE, .Style = {theme::DIALOG_DIM}},
-    {.Name = Named(40962), .Parent = FRAME, .Widget = WIDGET_TYPE_IMAGE, .Style = {theme::DIALOG_BAND, theme::Band(350)}},
-    {.Name = Named(40963), .Parent = FRAME, .Widget = WIDGET_TYPE_TEXT_LABEL, .Text = STRING_DATE_TIME_TITLE,
+    {.Name = Named(40962),
+     .Parent = FRAME,
+     .Widget = WIDGET_TYPE_IMAGE,
+     .Style = {theme::DIALOG_BAND, theme::Band(350)}},
+    {.Name = Named(40963),
+     .Parent = FRAME,
+     .Widget = WIDGET_TYPE_TEXT_LABEL,
+     .Text = STRING_DATE_TIME_TITLE,
      .Style = {theme::DIALOG_TITLE, At(LEFT, 239), {PROP_WIDTH, 600}}},
-    {.Name = Named(40964), .Parent = FRAME, .Widget = WIDGET_TYPE_TEXT_LABEL, .Text = STRING_DATE_TIME_HINT,
+    {.Name = Named(40964),
+     .Parent = FRAME,
+     .Widget = WIDGET_TYPE_TEXT_LABEL,
+     .Text = STRING_DATE_TIME_HINT,
      .Style = {theme::DIALOG_TEXT, At(LEFT, 279), {PROP_WIDTH, 600}}},
     {.Name = DATE_ROW, .Parent = FRAME, .Style = {ROW, At(LEFT - 3, 336)}},
     {.Name = TIME_ROW, .Parent = FRAME, .Style = {ROW, At(LEFT - 3, 420)}},
-    {.Name = BUTTONS, .Parent = FRAME, .Style = {Box(520, 534, 270, 35), {PROP_PAGE_KEY_MODE, PAGE_KEYS_PASS_VERTICAL}}},
-    {.Name = Named(40985), .Parent = BUTTONS, .Widget = WIDGET_TYPE_PUSH_BUTTON, .Text = STRING_DATE_TIME_SAVE,
-     .Handler = SaveDateTimeAction, .Style = {theme::BUTTON}},
-    {.Name = Named(40986), .Parent = BUTTONS, .Widget = WIDGET_TYPE_PUSH_BUTTON, .Text = STRING_DATE_TIME_CANCEL,
-     .Handler = ReturnToCurrentPage, .Style = {theme::BUTTON, At(140, 0)}},
+    {.Name = BUTTONS,
+     .Parent = FRAME,
+     .Style = {Box(520, 534, 270, 35), {PROP_PAGE_KEY_MODE, PAGE_KEYS_PASS_VERTICAL}}},
+    {.Name = Named(40985),
+     .Parent = BUTTONS,
+     .Widget = WIDGET_TYPE_PUSH_BUTTON,
+     .Text = STRING_DATE_TIME_SAVE,
+     .Handler = SaveDateTimeAction,
+     .Style = {theme::BUTTON}},
+    {.Name = Named(40986),
+     .Parent = BUTTONS,
+     .Widget = WIDGET_TYPE_PUSH_BUTTON,
+     .Text = STRING_DATE_TIME_CANCEL,
+     .Handler = ReturnToCurrentPage,
+     .Style = {theme::BUTTON, At(140, 0)}},
 };
 
 // A field has the id given here, its caption the one before, and the divider behind it the next.
@@ -102,15 +128,22 @@ constexpr TimeField TIME_FIELDS[] = {{40977, CONTENT_HOUR, STRING_DATE_TIME_HOUR
 void AddFields(UI_NODE& row, std::span<const TimeField> fields, EFI_STRING_ID divider) {
     int32_t x = 0;
     for (const TimeField& field : fields) {
-        AppendLayoutNode(row, {.Name = Named(field.id - 1), .Widget = WIDGET_TYPE_TEXT_LABEL, .Text = field.caption,
+        AppendLayoutNode(row, {.Name = Named(field.id - 1),
+                               .Widget = WIDGET_TYPE_TEXT_LABEL,
+                               .Text = field.caption,
                                .Style = {CAPTION, {PROP_X, x}}});
-        UI_NODE& editor =
-            AppendLayoutNode(row, {.Name = Named(field.id), .Widget = WIDGET_TYPE_EDIT_BOX, .Content = field.content,
-                                   .Handler = DateTimeFieldAction, .Display = DISPLAY_STYLE_INT16,
-                                   .Data = DATA_STYLE_INT16, .Style = {FIELD, {PROP_X, x}}});
+        UI_NODE& editor = AppendLayoutNode(row, {.Name = Named(field.id),
+                                                 .Widget = WIDGET_TYPE_EDIT_BOX,
+                                                 .Content = field.content,
+                                                 .Handler = DateTimeFieldAction,
+                                                 .Display = DISPLAY_STYLE_INT16,
+                                                 .Data = DATA_STYLE_INT16,
+                                                 .Style = {FIELD, {PROP_X, x}}});
         editor.Item.As<ITEM_TIME>().Time = &gEditedTime;
         if (&field != &fields.back()) {
-            AppendLayoutNode(row, {.Name = Named(field.id + 1), .Widget = WIDGET_TYPE_TEXT_LABEL, .Text = divider,
+            AppendLayoutNode(row, {.Name = Named(field.id + 1),
+                                   .Widget = WIDGET_TYPE_TEXT_LABEL,
+                                   .Text = divider,
                                    .Style = {DIVIDER, {PROP_X, x + FIELD_WIDTH}}});
         }
         x += COLUMN;

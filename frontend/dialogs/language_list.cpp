@@ -40,7 +40,10 @@ void LanguageListAction(const NodeEvent& event) {
 
 constexpr LAYOUT_NODE_RECORD LAYOUT[] = {
     {.Name = FRAME, .Content = CONTENT_DIALOG_FRAME, .Style = {Size(250, 300)}},
-    {.Name = LIST, .Parent = FRAME, .Widget = WIDGET_TYPE_LIST_BOX, .Content = CONTENT_STRING_LIST,
+    {.Name = LIST,
+     .Parent = FRAME,
+     .Widget = WIDGET_TYPE_LIST_BOX,
+     .Content = CONTENT_STRING_LIST,
      .Handler = LanguageListAction,
      .Style = {theme::FIELD_FRAME, theme::LIST_ROWS, Size(250, 300), {PROP_LIST_CANCEL_ON_CLICK_OUTSIDE, true}}},
 };

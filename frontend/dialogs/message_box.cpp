@@ -3,6 +3,7 @@
 #include "frontend/nodes/screens.h"
 #include "frontend/texts.h"
 #include "frontend/theme.h"
+#include "platform/debug.h"
 #include "platform/text.h"
 #include "resources/strings/text_mode.h"
 
@@ -23,17 +24,32 @@ constexpr LAYOUT_NODE_RECORD LAYOUT[] = {
     {.Name = FRAME, .Widget = WIDGET_TYPE_POPUP_PAGE, .Content = CONTENT_DIALOG_FRAME, .Style = {FULL_SCREEN}},
     {.Name = {63, 4097}, .Parent = FRAME, .Widget = WIDGET_TYPE_IMAGE, .Style = {theme::DIALOG_DIM}},
     {.Name = {64, 4098}, .Parent = FRAME, .Widget = WIDGET_TYPE_IMAGE, .Style = {theme::DIALOG_BAND, theme::Band(350)}},
-    {.Name = TITLE, .Parent = FRAME, .Widget = WIDGET_TYPE_TEXT_LABEL, .Content = CONTENT_LABEL,
+    {.Name = TITLE,
+     .Parent = FRAME,
+     .Widget = WIDGET_TYPE_TEXT_LABEL,
+     .Content = CONTENT_LABEL,
      .Style = {theme::DIALOG_TITLE, At(225, 239), {PROP_WIDTH, 600}}},
-    {.Name = TEXT, .Parent = FRAME, .Widget = WIDGET_TYPE_TEXT_LABEL, .Content = CONTENT_LABEL,
+    {.Name = TEXT,
+     .Parent = FRAME,
+     .Widget = WIDGET_TYPE_TEXT_LABEL,
+     .Content = CONTENT_LABEL,
      .Style = {theme::DIALOG_TEXT, At(225, 279), {PROP_WIDTH, 600}}},
-    {.Name = FIRST_BUTTON, .Parent = FRAME, .Widget = WIDGET_TYPE_PUSH_BUTTON, .Text = STRING_OK,
-     .Handler = MessageBoxYesAction, .Style = {theme::BUTTON, At(520, 534)}},
-    {.Name = SECOND_BUTTON, .Parent = FRAME, .Widget = WIDGET_TYPE_PUSH_BUTTON, .Text = STRING_CANCEL,
-     .Handler = MessageBoxNoAction, .Style = {theme::BUTTON, At(660, 534)}},
+    {.Name = FIRST_BUTTON,
+     .Parent = FRAME,
+     .Widget = WIDGET_TYPE_PUSH_BUTTON,
+     .Text = STRING_OK,
+     .Handler = MessageBoxYesAction,
+     .Style = {theme::BUTTON, At(520, 534)}},
+    {.Name = SECOND_BUTTON,
+     .Parent = FRAME,
+     .Widget = WIDGET_TYPE_PUSH_BUTTON,
+     .Text = STRING_CANCEL,
+     .Handler = MessageBoxNoAction,
+     .Style = {theme::BUTTON, At(660, 534)}},
 };
 
 NodePtr BuildMessageBox(std::u16string_view title, std::u16string_view text, uint8_t kind, MSGBOX_ACTION action) {
+    DebugPrint("Setup: dialog %s\n", title);
     NodePtr box = BuildLayoutTree(LAYOUT);
     NodeNamed(*box, TITLE).Item.Text = title;
     NodeNamed(*box, TEXT).Item.Text = text;

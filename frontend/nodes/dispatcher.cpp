@@ -41,7 +41,8 @@ bool IsOneOf(const UI_NODE& node, std::initializer_list<CONTENT_TYPE> contents) 
 }
 
 void Notify(UI_NODE& node, const WidgetEvent& event) {
-    const std::optional<int32_t> value = event.value.HasValue() ? std::optional(event.value.As<int32_t>()) : std::nullopt;
+    const std::optional<int32_t> value =
+        event.value.HasValue() ? std::optional(event.value.As<int32_t>()) : std::nullopt;
     node.Item.Handler({node, event.code, value});
 }
 
@@ -207,7 +208,7 @@ void ShowInvalidInputMessage(void* ownerContext) {
 }
 
 void ShowLineLimitMessage() {
-    ShowActionBox(STRING_WARNING, STRING_TOO_MANY_LINES, MSGBOX_ACTION_TEXT_LENGTH_NOTICE);
+    ShowActionBox(STRING_LINE_LIMIT_TITLE, STRING_LINE_LIMIT, MSGBOX_ACTION_TEXT_LENGTH_NOTICE);
 }
 
 bool WantsPasswordOnEnter(void* ownerContext) {

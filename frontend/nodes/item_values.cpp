@@ -27,8 +27,12 @@ uint16_t ReadTimeField(const EFI_TIME& time, CONTENT_TYPE field) {
 
 NumberRange TimeFieldRange(const EFI_TIME& time, CONTENT_TYPE field) {
     const std::pair<uint16_t, uint16_t> ranges[] = {
-        {FIRST_ENTERED_YEAR, LAST_ENTERED_YEAR}, {1, LAST_MONTH},  {1, DaysInMonth(time.Year, time.Month)},
-        {0, LAST_HOUR},                          {0, LAST_MINUTE}, {0, LAST_SECOND},
+        {FIRST_ENTERED_YEAR, LAST_ENTERED_YEAR},
+        {1, LAST_MONTH},
+        {1, DaysInMonth(time.Year, time.Month)},
+        {0, LAST_HOUR},
+        {0, LAST_MINUTE},
+        {0, LAST_SECOND},
     };
     const auto [minimum, maximum] = ranges[field - CONTENT_YEAR];
     return {.minimum = minimum, .maximum = maximum, .step = 1};

@@ -7,7 +7,9 @@
 // only `SetText` fits a view that sizes itself.
 class CTextElement final : public CUIObject {
 public:
-    explicit CTextElement(CView& parent) : CUIObject(parent) {}
+    static constexpr CLASS_TAG TAG = u"CTextElement";
+
+    explicit CTextElement(CView& parent) : CUIObject(parent) { SetClassTag(TAG); }
 
     // Keeps its own copy. The text may hold colour escapes.
     void SetText(std::u16string_view text);
