@@ -10,7 +10,7 @@
 #include "frontend/advanced/navigation.h"
 #include "frontend/binding/language.h"
 #include "frontend/binding/pending_boot_order.h"
-#include "frontend/board_info/board_info.h"
+#include "frontend/board_info/tuning_profile.h"
 #include "frontend/dialogs/change_review.h"
 #include "frontend/dialogs/message_box.h"
 #include "frontend/dialogs/password_dialog.h"
