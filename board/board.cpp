@@ -7,6 +7,7 @@
 #include "board/flash/boot_mode.h"
 #include "board/flash/flash_part.h"
 #include "board/forms/forms_driver.h"
+#include "board/health/monitor_health.h"
 #include "board/images/image_resource.h"
 #include "board/information/sensors.h"
 #include "board/information/system_information.h"
@@ -45,6 +46,7 @@ void InstallBoardServices() {
     LogFailure("digest", InstallDigest());
     LogFailure("boot helpers", InstallBootHelpers());
     LogFailure("flash part", InstallFlashProtocol());
+    LogFailure("driver health", InstallMonitorHealth());
     LogFailure("pictures", InstallImageResource());
     LogFailure("pointer", InstallPointerDevice());
     LogFailure("on-screen keyboard", InstallOnScreenKeyboard());

@@ -1,4 +1,4 @@
-// The choices of the "Delete Boot Option" question. The setup driver does the deleting.
+// The choices of the "Delete Boot Option" and "Delete Driver Option" questions. The setup driver does the deleting.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,8 @@ namespace board {
 // Offers the stored options that are neither hidden nor legacy.
 void ListDeletableOptions();
 
-// Takes an option off the list until the changes are discarded.
-void ForgetDeletableOption(uint16_t optionNumber);
+// These take an option off its list until the changes are discarded.
+void ForgetDeletableBootOption(uint16_t optionNumber);
+void ForgetDeletableDriverOption(uint16_t optionNumber);
 
 } // namespace board

@@ -51,7 +51,9 @@ void OnQuestionChanged(EFI_QUESTION_ID question, const EFI_IFR_TYPE_VALUE& value
     else if (question == BoardFormset::QUESTION_EDIT_ASSET_TAG)
         EditAssetTag(*setup);
     else if (question == BoardFormset::QUESTION_DELETE_BOOT_OPTION_CHOICE)
-        ForgetDeletableOption(value.u16);
+        ForgetDeletableBootOption(value.u16);
+    else if (question == BoardFormset::QUESTION_DELETE_DRIVER_OPTION_CHOICE)
+        ForgetDeletableDriverOption(value.u16);
 }
 
 EFI_STATUS EFIAPI Callback(EFI_HII_CONFIG_ACCESS_PROTOCOL*, EFI_BROWSER_ACTION action, EFI_QUESTION_ID question,

@@ -33,11 +33,8 @@ void SetFormText(EFI_STRING_ID id, std::u16string_view text) {
     if (strings == nullptr)
         return;
     const std::string languages = FormLanguages(*strings);
-    for (size_t start = 0; start < languages.size();) {
-        const size_t end = std::min(languages.find(';', start), languages.size());
-        SetTextIn(*strings, std::string_view(languages).substr(start, end - start), id, text);
-        start = end + 1;
-    }
+    for (std::string_view rest = languages; !rest.empty();)
+        SetTextIn(*strings, TakeListItem(rest, ';'), id, text);
 }
 
 void SetPassingFormText(EFI_STRING_ID id, std::u16string_view text) {

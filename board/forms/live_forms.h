@@ -24,6 +24,11 @@ MutableByteSpan WorkingValue() {
     return WorkingValue(Variable::NAME, Variable::GUID);
 }
 
+template <typename Variable>
+void SetWorkingValue(const Variable& value) {
+    CopyBytes(WorkingValue<Variable>(), AsBytes(value));
+}
+
 // The working value, else the stored one, else the default.
 template <typename Variable>
 Variable CurrentSetting() {

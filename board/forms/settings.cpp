@@ -41,11 +41,6 @@ void CreateWhenMissing() {
         StoreSetting(*ReadAt<Variable>(Variable::DEFAULTS));
 }
 
-template <typename Variable>
-void ApplySetting(const Variable& value) {
-    CopyBytes(WorkingValue<Variable>(), AsBytes(value));
-}
-
 uint32_t ProfileChecksum(const Profile& profile) {
     return Crc32(AsBytes(profile).first(offsetof(Profile, checksum)));
 }
@@ -70,11 +65,11 @@ EFI_STATUS ApplyProfile(ByteSpan file) {
         return EFI_INCOMPATIBLE_VERSION;
     if (profile->checksum != ProfileChecksum(*profile))
         return EFI_CRC_ERROR;
-    ApplySetting(profile->setup);
-    ApplySetting(profile->tuning);
-    ApplySetting(profile->fans);
-    ApplySetting(profile->network);
-    ApplySetting(profile->timeout);
+    SetWorkingValue(profile->setup);
+    SetWorkingValue(profile->tuning);
+    SetWorkingValue(profile->fans);
+    SetWorkingValue(profile->network);
+    SetWorkingValue(profile->timeout);
     return EFI_SUCCESS;
 }
 
@@ -93,6 +88,7 @@ void CreateMissingSettings() {
     CreateWhenMissing<SecureBootSetupVariable>();
     CreateWhenMissing<NetworkStackVariable>();
     CreateWhenMissing<AssetVariable>();
+    CreateWhenMissing<IntrusionVariable>();
 }
 
 EFI_STATUS EFIAPI SerializeProfile(PROFILE_SERIALIZER_MODE mode, size_t* size, void** buffer) {

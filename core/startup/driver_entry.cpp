@@ -12,6 +12,7 @@
 #include "core/variables/value_cache.h"
 #include "forms/browser/form_browser.h"
 #include "forms/controls/callbacks.h"
+#include "forms/controls/load_option_edits.h"
 #include "forms/formsets/refresh_events.h"
 #include "forms/formsets/setup_assembly.h"
 #include "forms/text/text_browser.h"
@@ -114,6 +115,7 @@ EFI_STATUS ShutdownSetupEngine(EFI_STATUS status) {
     CloseTextBrowser();
     CloseRefreshEvents();
     InvokeCallbackForAllQuestions(CALLBACK_ACTION_FORM_CLOSE);
+    RestoreDeletedOptions();
     FreeCurrentValues();
     ResetSetupDataTables();
     FreeGlyphWidthTable();

@@ -53,8 +53,8 @@ const char* CachedPlatformLanguage() {
 
 LanguageCode FirstPackageLanguage(EFI_HII_HANDLE packageList) {
     const PoolArray<char> languages = ReadPackageLanguages(packageList);
-    const std::string_view list = BoundedText(languages);
-    return ToLanguageCode(list.substr(0, list.find(';')));
+    std::string_view list = BoundedText(languages);
+    return ToLanguageCode(TakeListItem(list, ';'));
 }
 
 // GetString with fallbacks: `language` unless it is empty, the stored platform language, English, the package's first.

@@ -58,6 +58,11 @@ std::optional<uint32_t> FindSnapshotTarget(const SNAPSHOT_RECORD& record) {
     return std::nullopt;
 }
 
+// A variable that is never written reports a state, such as the access level, which no snapshot can bring back.
+bool IsSetting(uint32_t index) {
+    return index != VARIABLE_USER_DEFAULTS && (gVariableTable[index]->Flags & VARIABLE_FLAG_NEVER_WRITTEN) == 0;
+}
+
 } // namespace
 
 void SaveUserDefaults() {
@@ -91,7 +96,7 @@ void RestoreUserDefaults() {
         if (!reader.Ok())
             break;
         const auto target = FindSnapshotTarget(record);
-        if (target && *target != VARIABLE_USER_DEFAULTS && value.size() <= gCurrentValueCache[*target].size())
+        if (target && IsSetting(*target) && value.size() <= gCurrentValueCache[*target].size())
             CopyBytes(gCurrentValueCache[*target], value);
     }
     RunHook(HOOK_AFTER_SNAPSHOT_RESTORE);

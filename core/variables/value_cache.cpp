@@ -99,20 +99,22 @@ PoolBytes ReadVariableByIndex(uint32_t variableIndex) {
     return value;
 }
 
-EFI_STATUS WriteVariableByIndex(uint32_t variableIndex, std::span<const uint8_t> value) {
+EFI_STATUS WriteVariableBehindCache(uint32_t variableIndex, std::span<const uint8_t> value) {
     const SETUP_VARIABLE_RECORD* variable = FindVariableRecord(variableIndex);
     if (variable == nullptr || value.data() == nullptr)
         return EFI_INVALID_PARAMETER;
-    if ((variable->Flags & VARIABLE_FLAG_NEVER_WRITTEN) == 0) {
-        const EFI_STATUS status =
-            IsDirectVariable(variableIndex, *variable)
-                ? WriteVariable(variable->Name, variable->Guid, StorageAttributes(*variable), value)
-                : WriteVariableThroughHii(*variable, value);
-        if (EFI_ERROR(status))
-            return status;
-    }
-    RefreshCachedVariable(variableIndex);
-    return EFI_SUCCESS;
+    if ((variable->Flags & VARIABLE_FLAG_NEVER_WRITTEN) != 0)
+        return EFI_SUCCESS;
+    return IsDirectVariable(variableIndex, *variable)
+               ? WriteVariable(variable->Name, variable->Guid, StorageAttributes(*variable), value)
+               : WriteVariableThroughHii(*variable, value);
+}
+
+EFI_STATUS WriteVariableByIndex(uint32_t variableIndex, std::span<const uint8_t> value) {
+    const EFI_STATUS status = WriteVariableBehindCache(variableIndex, value);
+    if (!EFI_ERROR(status))
+        RefreshCachedVariable(variableIndex);
+    return status;
 }
 
 EFI_STATUS BuildValueCacheFromStorage(ValueCache& cache) {

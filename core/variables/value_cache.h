@@ -25,6 +25,8 @@ extern bool gResetRequired;
 PoolBytes ReadVariableByIndex(uint32_t variableIndex);
 // Stores the value, which may be the variable's own cache entry, and then reloads that entry.
 EFI_STATUS WriteVariableByIndex(uint32_t variableIndex, std::span<const uint8_t> value);
+// Stores the value and leaves the cache as it is.
+EFI_STATUS WriteVariableBehindCache(uint32_t variableIndex, std::span<const uint8_t> value);
 
 // A new cache with the stored values. While setup runs they are remembered until FreeStoredValueCopy.
 EFI_STATUS BuildValueCacheFromStorage(ValueCache& cache);

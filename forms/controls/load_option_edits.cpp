@@ -4,7 +4,6 @@
 #include "core/boot/legacy_order.h"
 #include "core/variables/value_cache.h"
 #include "forms/browser/messages.h"
-#include "platform/format.h"
 #include "platform/variables.h"
 
 namespace {
@@ -122,10 +121,10 @@ EFI_STATUS DeleteOption(const LOAD_OPTION_SET& set, uint16_t number, const char1
 LOAD_OPTION_SET GetLoadOptionSet(OptionKind kind) {
     if (kind == OptionKind::Boot) {
         return {kind,         gBootOptions, gBootDisabledMarker, VARIABLE_BOOT_ORDER, VARIABLE_BOOT_OPTION_COUNT,
-                u"BootOrder", u"Boot%04X"};
+                u"BootOrder", u"Boot"};
     }
     return {kind,           gDriverOptions, gDriverDisabledMarker, VARIABLE_DRIVER_ORDER, VARIABLE_DRIVER_OPTION_COUNT,
-            u"DriverOrder", u"Driver%04X"};
+            u"DriverOrder", u"Driver"};
 }
 
 BOOT_OPTION_ENTRY* LOAD_OPTION_SET::Find(uint16_t number) const {
@@ -141,12 +140,6 @@ PoolArray<uint16_t> LOAD_OPTION_SET::CachedOrder() const {
         }
     }
     return order;
-}
-
-std::array<char16_t, 11> LOAD_OPTION_SET::VariableName(uint16_t number) const {
-    std::array<char16_t, 11> name{};
-    Format(name, OptionNameFormat, number);
-    return name;
 }
 
 EFI_STATUS ApplyBootOrderEdit(uint16_t value, size_t offset, PoolBytes& newOrder) {

@@ -2,7 +2,6 @@
 
 // Edits of the boot and driver orders and option lists. Nothing reaches storage before a save.
 
-#include <array>
 #include <optional>
 
 #include "core/boot/boot_options.h"
@@ -16,12 +15,12 @@ struct LOAD_OPTION_SET {
     uint32_t OrderVariable;
     uint32_t CountVariable;
     const char16_t* OrderName;
-    const char16_t* OptionNameFormat;
+    const char16_t* OptionPrefix;
 
     BOOT_OPTION_ENTRY* Find(uint16_t number) const;
     // The order being edited; empty when there is none.
     PoolArray<uint16_t> CachedOrder() const;
-    std::array<char16_t, 11> VariableName(uint16_t number) const;
+    OptionVariableName VariableName(uint16_t number) const { return MakeOptionVariableName(OptionPrefix, number); }
 };
 LOAD_OPTION_SET GetLoadOptionSet(OptionKind kind);
 

@@ -74,9 +74,9 @@ PoolString GetComponentName(EFI_HANDLE driver, EFI_HANDLE controller, EFI_HANDLE
     if (names == nullptr) {
         return nullptr;
     }
-    const std::string_view languages = TextView(names->SupportedLanguages);
-    std::array<char, 40> language;
-    CopyText(language, languages.substr(0, languages.find(';')));
+    std::string_view languages = TextView(names->SupportedLanguages);
+    LanguageCode language;
+    CopyText(language, TakeListItem(languages, ';'));
     const char16_t* name = nullptr;
     const EFI_STATUS status = controller == nullptr
                                   ? names->GetDriverName(names, language.data(), &name)

@@ -5,9 +5,8 @@
 #include "forms/formsets/setup_tables.h"
 #include "forms/ifr/ifr_fields.h"
 #include "forms/ifr/options.h"
-#include "forms/storage/config_strings.h"
 #include "forms/storage/first_failure.h"
-#include "platform/variables.h"
+#include "platform/bytes.h"
 
 namespace {
 
@@ -40,16 +39,6 @@ EFI_STATUS VisitFormQuestions(uint32_t pageIndex, EFI_STATUS (*visit)(const SETU
     return failure.Status();
 }
 
-// WriteVariableByIndex would reload the cache entry and so lose the edits of other forms.
-EFI_STATUS WriteBehindCache(uint32_t index, ByteSpan value) {
-    const SETUP_VARIABLE_RECORD& variable = *gVariableTable[index];
-    if (!IsDirectVariable(index, variable)) {
-        return WriteVariableThroughHii(variable, value);
-    }
-    const uint32_t attributes = variable.Attributes != 0 ? variable.Attributes : VARIABLE_STORED_RUNTIME;
-    return WriteVariable(variable.Name, variable.Guid, attributes, value);
-}
-
 // A variable that has never been stored stands for its defaults.
 PoolBytes ReadSavedValue(uint32_t index) {
     PoolBytes value = ReadVariableByIndex(index);
@@ -71,7 +60,8 @@ EFI_STATUS ApplyQuestion(const SETUP_CONTROL_RECORD& control) {
         return EFI_SUCCESS;
     }
     const EFI_STATUS status = ReadValueInCache(gCurrentValueCache, index, offset, size, value.data() + offset);
-    return EFI_ERROR(status) ? status : WriteBehindCache(index, value);
+    // Reloading the cache entry would lose the edits of other forms.
+    return EFI_ERROR(status) ? status : WriteVariableBehindCache(index, value);
 }
 
 EFI_STATUS DiscardQuestion(const SETUP_CONTROL_RECORD& control) {

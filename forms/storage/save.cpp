@@ -96,6 +96,10 @@ bool TakesDefaultFromCache(const SETUP_CONTROL_RECORD& control) {
         InvokeQuestionCallback(control, control.QuestionId, CALLBACK_ACTION_DEFAULT_STANDARD) != EFI_UNSUPPORTED) {
         return false;
     }
+    // The defaults hold the passwords from when setup was entered, which the user may have replaced since.
+    if (control.Type == CONTROL_TYPE_PASSWORD && IsEncodedPasswordControl(control)) {
+        return false;
+    }
     const auto* kept =
         std::find(std::begin(VARIABLES_WITHOUT_DEFAULTS), std::end(VARIABLES_WITHOUT_DEFAULTS), control.VariableIndex);
     return kept == std::end(VARIABLES_WITHOUT_DEFAULTS) && !(control.Flags & CONTROL_FLAG_DEFAULT_EXPRESSION) &&

@@ -45,9 +45,9 @@ EFI_STATUS ParseConfigHeader(Text text, ConfigHeader& header) {
 
 bool NamesDevice(ByteSpan pathBytes) {
     const auto* path = reinterpret_cast<const EFI_DEVICE_PATH_PROTOCOL*>(pathBytes.data());
-    EFI_HANDLE device = nullptr;
-    return IsValidDevicePath(pathBytes) &&
-           !EFI_ERROR(gBS->LocateDevicePath(&EFI_DEVICE_PATH_PROTOCOL::GUID, &path, &device)) && IsDevicePathEnd(path);
+    const EFI_DEVICE_PATH_PROTOCOL* rest = nullptr;
+    return IsValidDevicePath(pathBytes) && FindHandleOnPath(EFI_DEVICE_PATH_PROTOCOL::GUID, path, &rest) != nullptr &&
+           IsDevicePathEnd(rest);
 }
 
 EFI_STATUS EFIAPI VariableExtractConfig(EFI_HII_CONFIG_ACCESS_PROTOCOL*, const char16_t* request,

@@ -106,7 +106,7 @@ class Question:
             case "value":
                 return [Op(Code.VALUE, scope=read_expression(line, self.scope))]
             case "read" | "write":
-                return read_expression(line, self.scope) + [Op(Code[keyword.upper()])]
+                return [Op(Code[keyword.upper()]), *read_expression(line, self.scope)]
             case "refresh":
                 return [Op(Code.REFRESH, "B", line.number(1, 0xFF))]
             case "refresh_id":

@@ -112,7 +112,6 @@ class FormWalk:
 
         if op.code == Code.RULE:
             control.question_id = op.values[0]
-            control.condition_offset = op.size
         elif op.origin:
             control.prompt, control.help = op.values[:2]
             if op.origin.question_id:

@@ -14,6 +14,8 @@ DYNAMIC_PAGES_GUID = UUID("D1E7A4C3-58B0-4E96-8F2A-3C6B19D0E754")
 
 # Below this index the engine gives every variable a meaning or a treatment of its own.
 FIRST_BOARD_VARIABLE = 31
+# The engine takes these for UEFI variables whatever their varstore says, so they are given out on request only.
+_DIRECT_VARIABLES = range(47, 55)
 
 _HEADER = struct.Struct("<20x16s4x7I")
 _SCREEN_STRINGS = struct.pack("<8xHH", 3, 4)
@@ -62,7 +64,7 @@ class _VariableTable:
     def _add(self, key: Variable | Field, index: int | None, record: bytes) -> None:
         if index is None:
             index = FIRST_BOARD_VARIABLE
-            while index in self._records:
+            while index in self._records or index in _DIRECT_VARIABLES:
                 index += 1
         self._indexes[key] = index
         self._records[index] = record
