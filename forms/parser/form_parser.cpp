@@ -59,6 +59,10 @@ EFI_STRING_ID GetStatementPrompt(Opcode opcode) {
     return isLabel ? ReadOpcode<EFI_IFR_STATEMENT_HEADER>(opcode).Prompt : GetPromptToken(opcode);
 }
 
+bool HoldsStatements(Opcode opcode) {
+    return opcode->OpCode == EFI_IFR_SUBTITLE_OP && !IsOpcode(NextOpcode(opcode), EFI_IFR_END_OP);
+}
+
 class FormParser {
 public:
     FormParser(Opcode formsetCondition, SETUP_PAGE_RECORD& page, const FormHierarchy& hierarchy, VarStoreMap& varStores)
@@ -78,7 +82,7 @@ public:
             if (EFI_ERROR(status)) {
                 return status;
             }
-            if (type && *type != CONTROL_TYPE_SUBTITLE && OpensScope(opcode)) {
+            if (type && OpensScope(opcode) && !HoldsStatements(opcode)) {
                 statement = opcode;
                 statementEnd = FindScopeEnd(opcode);
             }

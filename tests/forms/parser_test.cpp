@@ -68,7 +68,7 @@ TEST(SetupData, TheBuildAndTheParserMakeTheSameRecords) {
     const std::vector parsed = DescribePages();
     ASSERT_EQ(parsed.size(), built.size());
     for (size_t i = 0; i < built.size(); ++i)
-        EXPECT_EQ(parsed[i], built[i]);
+        ASSERT_EQ(parsed[i], built[i]);
 }
 
 TEST_F(Parser, AnUnknownFormsetBecomesARunTimePageTree) {
