@@ -45,8 +45,8 @@ EFI_STATUS WriteValueInCache(ValueCache& cache, uint32_t variableIndex, uint32_t
                              const void* buffer);
 
 enum class CacheAccess { Read, Write };
-EFI_STATUS CopyValueInCache(CacheAccess access, ValueCache& cache, uint32_t variableIndex, uint32_t offset,
-                            size_t size, void* buffer);
+EFI_STATUS CopyValueInCache(CacheAccess access, ValueCache& cache, uint32_t variableIndex, uint32_t offset, size_t size,
+                            void* buffer);
 
 // The values as controls see them: the language is an index into the language table, and storing one slot of a boot,
 // driver or legacy order rearranges the whole order.

@@ -107,12 +107,12 @@ private:
         head.Type = type;
         head.TargetPageId = NO_PAGE;
         head.Flags = CONTROL_FLAG_VISIBLE | (m_locked ? CONTROL_FLAG_READ_ONLY : 0);
-        head.SkippedOpcodes = m_skippedOpcodes;
         return head;
     }
 
     SETUP_CONTROL_RECORD MakeStatementHead(Opcode opcode, CONTROL_TYPE type, const QUESTION_INFO& info) const {
         SETUP_CONTROL_RECORD head = MakeHead(type);
+        head.SkippedOpcodes = m_skippedOpcodes;
         head.Opcode = opcode;
         head.Condition = m_condition;
         head.QuestionId = GetRecordId(opcode);

@@ -75,7 +75,7 @@ TEST(DriverEntry, AFailedEventOrAllocationEitherDoesNoHarmOrLeavesNothingBehind)
     ASSERT_EQ(board::InstallSetupForms(), EFI_SUCCESS);
     EFI_HANDLE image = LoadDriverImage();
     EXPECT_TRUE(RunOneBoot([&] {
-        FailEventCreation(1);
+        FailEventCreation(0);
         return EntryFailsCleanly(image);
     }));
     for (size_t nth = 0; RunOneBoot([&] {

@@ -83,8 +83,9 @@ TEST(Defaults, AStoreOverridesTheFormsWhichOverrideStorage) {
     StartSmallBoard();
     EXPECT_EQ(DefaultOfTenth(gStdDefaultsCache), 2);
 
-    Bytes store = Join({NvarRecord(HEAD, Join({AsBytes(SETUP_GUID), AsBytes("Setup"), SetupWithTenth(3)}), Link::ToNext),
-                        NvarRecord(VERSION, SetupWithTenth(4))});
+    Bytes store =
+        Join({NvarRecord(HEAD, Join({AsBytes(SETUP_GUID), AsBytes("Setup"), SetupWithTenth(3)}), Link::ToNext),
+              NvarRecord(VERSION, SetupWithTenth(4))});
     StoreVariable(u"StdDefaults", DEFAULTS_VARIABLE_GUID, store);
     EXPECT_EQ(DefaultOfTenth(gStdDefaultsCache), 4);
     EXPECT_EQ(gStdDefaultsCache[VARIABLE_SETUP][TENTH + 1], 0x55) << "a short value covers only the start";
@@ -183,7 +184,8 @@ TEST_F(ValueCacheTest, AWriteKeepsTheStoredAttributesAndSparesAReadOnlyVariable)
 
 TEST_F(ValueCacheTest, DisabledLegacyDevicesBecomeMarkersUpToTheFirstDamagedGroup) {
     const Bytes damagedGroup = {2, 0, 0, 0, 12, 0, 3, 0xFF};
-    StoreVariable(u"LegacyDevOrder", LEGACY_DEV_ORDER_GUID, Join({Bytes{2, 0, 0, 0, 6, 0, 1, 0, 2, 0xFF}, damagedGroup}));
+    StoreVariable(u"LegacyDevOrder", LEGACY_DEV_ORDER_GUID,
+                  Join({Bytes{2, 0, 0, 0, 6, 0, 1, 0, 2, 0xFF}, damagedGroup}));
     ASSERT_EQ(LoadCurrentValueCache(), EFI_SUCCESS);
     EXPECT_EQ(ToBytes(gCurrentValueCache[VARIABLE_LEGACY_DEV_ORDER]),
               Join({Bytes{2, 0, 0, 0, 6, 0, 1, 0}, AsBytes(gBootDisabledMarker), damagedGroup}));

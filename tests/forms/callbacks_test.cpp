@@ -110,7 +110,8 @@ TEST_F(Callbacks, TheBrowserServesTheCacheToADriverThatItCalls) {
     EXPECT_EQ(ValueOf("In the middle"), 6);
     EXPECT_THAT(VariableWrites(), IsEmpty());
 
-    for (const auto& [prompt, status] : {std::pair("At the bottom", EFI_INVALID_PARAMETER), {"Label", EFI_UNSUPPORTED}}) {
+    for (const auto& [prompt, status] :
+         {std::pair("At the bottom", EFI_INVALID_PARAMETER), {"Label", EFI_UNSUPPORTED}}) {
         driver.onCall = [&](FormsDriver::Call&) { return CallBrowser(size, nullptr, true); };
         size = 0;
         EXPECT_EQ(Change(prompt, 1), status) << prompt;

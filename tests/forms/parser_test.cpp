@@ -82,9 +82,9 @@ TEST_F(Parser, AnUnknownFormsetBecomesARunTimePageTree) {
     std::vector<CONTROL_TYPE> types;
     for (const SETUP_CONTROL_RECORD* control : PageTitled("Bottom").Controls)
         types.push_back(control->Type);
-    EXPECT_THAT(types, ElementsAre(CONTROL_TYPE_NUMERIC, CONTROL_TYPE_NUMERIC, CONTROL_TYPE_NO_SUBMIT_IF,
-                                   CONTROL_TYPE_INCONSISTENT_IF, CONTROL_TYPE_NO_SUBMIT_IF,
-                                   CONTROL_TYPE_INCONSISTENT_IF));
+    EXPECT_THAT(types,
+                ElementsAre(CONTROL_TYPE_NUMERIC, CONTROL_TYPE_NUMERIC, CONTROL_TYPE_NO_SUBMIT_IF,
+                            CONTROL_TYPE_INCONSISTENT_IF, CONTROL_TYPE_NO_SUBMIT_IF, CONTROL_TYPE_INCONSISTENT_IF));
 }
 
 TEST_F(Parser, OnlyTheFirstClassGuidCounts) {
