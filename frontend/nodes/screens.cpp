@@ -163,9 +163,14 @@ void DismissDialog() {
     }
 }
 
-void RunOneModalTurn() {
-    // A turn paints first, and what has just been built must be laid out by then.
+void PaintScreenNow() {
     CDeferredCallList::GetInstance().RunPending();
+    CGuiApplication::GetInstance().ServeRequest(APP_EVENT_PAINT);
+    CGuiApplication::GetInstance().ServeRequest(APP_EVENT_COMPOSE);
+}
+
+void RunOneModalTurn() {
+    PaintScreenNow();
     const bool wasSingleTurn = std::exchange(gModalSingleTurn, true);
     CGuiApplication::GetInstance().RunModalLoop();
     gModalSingleTurn = wasSingleTurn;

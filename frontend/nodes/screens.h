@@ -46,6 +46,8 @@ void EndModalDialog();
 // What Esc does to a dialog, modal or not.
 void DismissDialog();
 
+// Brings the display up to date without reading any input.
+void PaintScreenNow();
 // One turn of the loop, for a handler that wants its progress seen.
 void RunOneModalTurn();
 

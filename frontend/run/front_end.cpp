@@ -116,7 +116,7 @@ void ShowBootDevicePopup() {
     BuildBootPopupList();
     RunBootPopupMenu(RunBootDeviceMenu);
     // The list must be gone from the screen that a boot loader inherits.
-    RunOneModalTurn();
+    PaintScreenNow();
     {
         const ScreenHandOver handOver;
         RunHook(HOOK_BOOT_POPUP_SELECTION, BootPopupSelection);
@@ -154,6 +154,8 @@ EFI_STATUS RunDesktop() {
     gPostState = POST_STATE_SETUP_RUNNING;
     const EFI_STATUS status = ShowFirstScreen();
     if (!EFI_ERROR(status)) {
+        PaintScreenNow();
+        DebugPrint("Setup: ready\n");
         CGuiApplication::GetInstance().RunMainLoop();
     }
     return status;
