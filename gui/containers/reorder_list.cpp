@@ -2,8 +2,7 @@
 
 #include "core/text/key_map.h"
 #include "gui/app/application.h"
-
-#include <cstring>
+#include "platform/bytes.h"
 
 void CReorderListHelper::Configure(Axis axis, int32_t start, int32_t spacing) {
     m_axis = axis;
@@ -87,12 +86,11 @@ void CReorderList::ResetScroll() {
 
 void CReorderList::SetValue(TypedValue value) {
     CWidget::SetValue(std::move(value));
-    const std::span<const uint8_t> bytes = GetValue().Bytes();
-    const std::vector<CView*>& items = m_helper.GetItems();
-    for (size_t i = 0; i < std::min(items.size(), bytes.size() / sizeof(uint16_t)); ++i) {
-        uint16_t id = 0;
-        std::memcpy(&id, &bytes[i * sizeof(id)], sizeof(id));
-        items[i]->SetId(id);
+    ByteReader ids(GetValue().Bytes());
+    for (CView& item : m_pane.Children()) {
+        if (ids.Remaining() >= sizeof(uint16_t)) {
+            item.SetId(ids.U16());
+        }
     }
 }
 

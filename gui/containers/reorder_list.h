@@ -33,7 +33,7 @@ public:
     void ResetScroll();
 
     void ApplyProperties(PropertyList properties) override;
-    // The value is one 16-bit identifier for each item, in the order in which the items were made. Whatever has no item
+    // The value is one 16-bit identifier for each item, in the order in which they now stand. Whatever has no item
     // (a hidden boot option, say) must be left out.
     void SetValue(TypedValue value) override;
     void OnMouseUp(const MouseEvent& event) override;

@@ -56,7 +56,6 @@ TEST_F(ReorderTest, HiddenAndRemovedItemsDoNotShiftTheIdentifiers) {
     m_items[1]->SetState(WIDGET_STATE_HIDDEN);
     EXPECT_THAT(DragAndReport(10, 40), ElementsAre(1, 3, 7));
 
-    m_list->SetValue(m_list->GetValue());
     m_items[3]->GetView().Remove();
     EXPECT_THAT(DragAndReport(10, 12), ElementsAre(1, 3));
 }
