@@ -5,7 +5,7 @@
 #include "core/variables/value_cache.h"
 #include "frontend/board_info/tuning_profile.h"
 #include "frontend/board_info/update_capsule.h"
-#include "frontend/run/setup_services.h"
+#include "core/front_end.h"
 #include "platform/hob.h"
 #include "platform/protocol.h"
 #include "platform/protocols/system_info.h"
