@@ -1,0 +1,146 @@
+#include "frontend/favorites/favorite_list.h"
+
+#include "core/setup_data/setup_data.h"
+#include "frontend/advanced/form_styles.h"
+#include "frontend/advanced/navigation.h"
+#include "frontend/binding/question_values.h"
+#include "frontend/variables.h"
+#include "tests/host/variables.h"
+#include "tests/support/setup_fixture.h"
+
+#include <gmock/gmock.h>
+
+namespace host {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+constexpr uint32_t FAVORITES_LIST = 38924;
+constexpr uint32_t FOLD_BUTTON = 38930;
+
+class FavoritesTest : public SetupTest {
+protected:
+    static std::vector<std::string> PromptsIn(const UI_NODE& list) {
+        std::vector<std::string> prompts;
+        for (const NodePtr& row : list.Children) {
+            prompts.push_back(ToUtf8(StatementPrompt(*row->Control)));
+        }
+        return prompts;
+    }
+    static std::vector<std::string> Listed() { return PromptsIn(NodeWithKey(FAVORITES_LIST)); }
+    static std::vector<std::string> PageRows() {
+        return PromptsIn(*FindNodeById(*gCurrentFormPageNode, STYLE_STATEMENT_LIST));
+    }
+
+    void OpenEmptyDialogOn(std::string_view page) {
+        PressKey(SCAN_F3);
+        Click("Delete All");
+        Click(page);
+    }
+
+    void AddFromTree(std::string_view prompt) {
+        for (int steps = 0; FocusedText() != prompt; ++steps) {
+            ASSERT_LT(steps, 40) << "the focus does not reach " << prompt;
+            PressKey(SCAN_DOWN);
+        }
+        Type("\r");
+    }
+
+    void SaveAndReset() {
+        PressKey(SCAN_F10);
+        Click("Ok");
+        ASSERT_TRUE(GetMachine().RunToEnd());
+    }
+};
+
+TEST_F(FavoritesTest, ChosenQuestionsAreEditedOnTheirTabAfterTheReset) {
+    RunOneBoot([&] {
+        EnterSetup();
+        OpenEmptyDialogOn("Tuning");
+        AddFromTree("CPU Core Ratio");
+        Type("\r");
+        AddFromTree("Spread Spectrum");
+        EXPECT_THAT(Listed(), ElementsAre("CPU Core Ratio", "Spread Spectrum"));
+        PressKey(SCAN_ESC);
+        SaveAndReset();
+    });
+    EXPECT_THAT(StoredVariable(u"MyFav").value_or(Bytes()), SizeIs(12));
+
+    RunOneBoot([&] {
+        EnterSetup();
+        Open({"Favorites"});
+        EXPECT_THAT(PageRows(), ElementsAre("CPU Core Ratio", "Spread Spectrum"));
+        Choose("Spread Spectrum", "Disabled");
+        Open({"Tuning"});
+        EXPECT_EQ(ShownValue("Spread Spectrum"), "Disabled");
+    });
+}
+
+TEST_F(FavoritesTest, DefaultsStayAwayAfterDeleteAllUntilTheyAreRecovered) {
+    RunOneBoot([&] {
+        EnterSetup();
+        Open({"Favorites"});
+        EXPECT_THAT(PageRows(), SizeIs(16));
+        SaveScreenshot("favorites_page");
+        OpenEmptyDialogOn("Main");
+        Click("Exit (ESC)");
+        EXPECT_THAT(PageRows(), IsEmpty()) << "the page below the dialog follows at once";
+        SaveAndReset();
+    });
+    RunOneBoot([&] {
+        EnterSetup();
+        Click("Favorites(F3)");
+        EXPECT_THAT(Listed(), IsEmpty());
+        Click("Recover Default");
+        EXPECT_THAT(Listed(), SizeIs(16));
+    });
+    EXPECT_EQ(StoredVariable(u"CheckFavDelAll"), Bytes{0});
+}
+
+TEST_F(FavoritesTest, SubPagesUnfoldAndAFavouriteLeadsToItsQuestionOrIsRemoved) {
+    EnterSetup();
+    OpenEmptyDialogOn("Tuning");
+    EXPECT_FALSE(Shows("Trcdwr"));
+    Click(NodeWithKey(FOLD_BUTTON));
+    EXPECT_TRUE(Shows("collapse all"));
+    AddFromTree("Trp");
+    AddFromTree("Tras");
+    AddFromTree("Trc");
+    SaveScreenshot("favorites_dialog");
+    Click(NodeWithKey(FOLD_BUTTON));
+    EXPECT_TRUE(Shows("expand all"));
+    EXPECT_FALSE(Shows("Trcdwr"));
+
+    Click("Tras");
+    PressKey(SCAN_DELETE);
+    EXPECT_THAT(Listed(), ElementsAre("Trp", "Trc"));
+    EXPECT_EQ(FocusedText(), "Trp");
+
+    PressKey(SCAN_F4);
+    EXPECT_TRUE(Shows("Tuning\\DRAM Timing Control"));
+    EXPECT_EQ(FocusedText(), "Trp");
+}
+
+TEST_F(FavoritesTest, UnknownEntriesAreKeptUnseenAndAdditionsAreLimited) {
+    const Bytes unknown = {0, 0, 0x34, 0x12, 0x19, 0x27};
+    Bytes damaged = unknown;
+    damaged.push_back(0xEE);
+    StoreVariable(u"MyFav", FRONT_END_VARIABLE_GUID, damaged);
+    EnterSetup();
+    PressKey(SCAN_F3);
+    EXPECT_THAT(Listed(), IsEmpty());
+    SaveFavorites();
+    EXPECT_EQ(StoredVariable(u"MyFav"), unknown);
+
+    for (const SETUP_PAGE_RECORD* page : gPageTable) {
+        for (const SETUP_CONTROL_RECORD* control : page->Controls) {
+            AddFavoriteEntry(*control);
+        }
+    }
+    EXPECT_THAT(gFavorites, SizeIs(101));
+}
+
+} // namespace
+} // namespace host

@@ -1,0 +1,103 @@
+#include "frontend/start/start_page.h"
+
+#include "frontend/dialogs/message_box.h"
+#include "frontend/nodes/screens.h"
+#include "tests/host/images.h"
+#include "tests/host/variables.h"
+#include "tests/support/boot_order.h"
+#include "tests/support/setup_fixture.h"
+
+#include <gmock/gmock.h>
+
+namespace host {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr EFI_GUID TILE_ORDER_GUID = "4DB88A62-6721-47A0-9082-280B00323594"_guid;
+constexpr uint32_t BOOT_ORDER_BACK = 65538;
+
+class StartPageTest : public SetupTest {
+protected:
+    void EnterStartPage() {
+        EnterSetup();
+        ShowActionBox(ENGINE_MESSAGE_EXIT_WITHOUT_SAVING, MSGBOX_ACTION_EXIT);
+        Settle();
+        Click("Ok");
+        ASSERT_EQ(gShownTree, gStartPageTree);
+    }
+
+    static std::vector<std::string> Tiles() {
+        std::vector<std::string> names = Texts();
+        names.resize(5);
+        return names;
+    }
+};
+
+TEST_F(StartPageTest, TilesKeepTheOrderThatTheyWereDraggedInto) {
+    RunOneBoot([&] {
+        EnterStartPage();
+        SaveScreenshot("start_page");
+        EXPECT_THAT(Tiles(), ElementsAre("Setup", "Continue Boot", "EFI Shell", "Boot Order", "BBS Menu"));
+        Drag(CenterOf(*FindText("EFI Shell")), CenterOf(*FindText("Setup")));
+        Click("Setup");
+        PressKey(SCAN_F10);
+        Click("Ok");
+    });
+    EXPECT_THAT(StoredWords(u"FPLayoutOrder"), ElementsAre(7, 5, 6, 8, 9));
+
+    RunOneBoot([&] {
+        EnterStartPage();
+        EXPECT_THAT(Tiles(), ElementsAre("EFI Shell", "Setup", "Continue Boot", "Boot Order", "BBS Menu"));
+    });
+}
+
+TEST_F(StartPageTest, DamagedOrderGivesTheStandardOneWhichIsWrittenOnce) {
+    for (const Bytes& damaged : {Bytes{9, 0, 9, 0, 7, 0, 6, 0, 5, 0}, Bytes{9, 0, 8, 0}, Bytes(10, 0xFF)}) {
+        StoreVariable(u"FPLayoutOrder", TILE_ORDER_GUID, damaged);
+        BuildStartPage();
+        VariableWrites().clear();
+        SaveStartPageOrder();
+        SaveStartPageOrder();
+        EXPECT_THAT(StoredWords(u"FPLayoutOrder"), ElementsAre(5, 6, 7, 8, 9));
+        EXPECT_THAT(VariableWrites(), ElementsAre("FPLayoutOrder"));
+    }
+}
+
+TEST_F(StartPageTest, BootOrderPageWritesTheDraggedOrderAndKeepsDisabledOptions) {
+    StoreBootOptions({u"System Disk", u"Installer", u"Network"});
+    StoreLoadOption(u"Boot0002", u"Network", 0);
+    EnterStartPage();
+    Click("Boot Order");
+    Drag(CenterOf(*FindText("Installer")), CenterOf(*FindText("System Disk")));
+    SaveScreenshot("boot_order_page");
+
+    Click(NodeWithKey(BOOT_ORDER_BACK));
+    Click("Cancel");
+    EXPECT_EQ(gShownTree, gBootOrderPageTree);
+    EXPECT_THAT(StoredWords(u"BootOrder"), ElementsAre(0, 1, 2));
+    PressKey(SCAN_ESC);
+    Click("Ok");
+    EXPECT_EQ(gShownTree, gStartPageTree);
+    EXPECT_THAT(StoredWords(u"BootOrder"), ElementsAre(1, 0, 2));
+}
+
+TEST_F(StartPageTest, BbsMenuListsTheBootOrderAndBootsTheChosenEntry) {
+    StoreBootOptions({u"System Disk", u"Recovery", u"Installer"}, {1});
+    StoreVariable(u"BootOrder", EFI_GLOBAL_VARIABLE_GUID, {2, 0, 1, 0, 0, 0});
+    EnterStartPage();
+    for (int step = 0; step < 4; ++step) {
+        PressKey(SCAN_RIGHT);
+    }
+    Type("\r");
+    SaveScreenshot("bbs_menu_page");
+    EXPECT_THAT(Texts(), ElementsAre("BBS Menu", "Installer", "System Disk"));
+
+    VariableWrites().clear();
+    Click("Installer");
+    EXPECT_THAT(VariableWrites(), testing::Contains("BootCurrent"));
+    EXPECT_EQ(gShownTree, gStartPageTree) << "the option did not start";
+}
+
+} // namespace
+} // namespace host
