@@ -180,6 +180,7 @@ void UpdateFanSpinning(Spinning spinning) {
 void RefreshSimpleFanGraph() {
     using namespace simple;
     if (auto* graph = gSimpleModeTree != nullptr ? Node(FAN_GRAPH).WidgetAs<CLineGraph>() : nullptr) {
-        graph->SetProfile(RecordToPixels(CurrentFanRecord(FAN_ID_CPU), ScaleX(FAN_CURVE_WIDTH), ScaleY(FAN_CURVE_HEIGHT)));
+        graph->SetProfile(
+            RecordToPixels(CurrentFanRecord(FAN_ID_CPU), ScaleX(FAN_CURVE_WIDTH), ScaleY(FAN_CURVE_HEIGHT)));
     }
 }

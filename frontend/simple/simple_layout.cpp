@@ -46,7 +46,8 @@ constexpr Style READING = {theme::LABEL, {PROP_FONT_SIZE, 16}};
 constexpr Style HINT = {theme::CAPTION, {PROP_TEXT_VALIGN, ALIGN_START}};
 constexpr Style AXIS = {theme::CAPTION, {PROP_FONT_SIZE, 11}, {PROP_TEXT_ALIGN, ALIGN_END}};
 constexpr Style BAR_NAME = {theme::CAPTION, Size(150, 16), {PROP_TEXT_COLOR, theme::TEXT_SOFT}};
-constexpr Style CARD_BUTTON = {theme::BOOT_ROW, {PROP_TEXT_ALIGN, ALIGN_CENTER}, {PROP_TEXT_COLOR_HOVER, theme::ACCENT}};
+constexpr Style CARD_BUTTON = {
+    theme::BOOT_ROW, {PROP_TEXT_ALIGN, ALIGN_CENTER}, {PROP_TEXT_COLOR_HOVER, theme::ACCENT}};
 constexpr Style ARROW = {Size(32, 32), {PROP_BUTTON_CLICK_WITHOUT_FOCUS, true}};
 
 constexpr NodeName ROOT{45056, 47104};

@@ -47,8 +47,10 @@ void LaunchShellAction() {
 constexpr NodeName ROOT{40, 256};
 constexpr NodeName TILE_LIST{42, 258};
 
-constexpr theme::Style TILE = {theme::TEXT_BUTTON,    Box(0, 170, 195, 122),
-                               {PROP_FONT_SIZE, 18},  {PROP_TEXT_X, 78},
+constexpr theme::Style TILE = {theme::TEXT_BUTTON,
+                               Box(0, 170, 195, 122),
+                               {PROP_FONT_SIZE, 18},
+                               {PROP_TEXT_X, 78},
                                {PROP_TEXT_COLOR_HOVER, theme::TEXT}};
 
 // clang-format off

@@ -2,10 +2,10 @@
 
 #include "board/information/sensors.h"
 #include "board/information/system_information.h"
+#include "core/front_end.h"
 #include "core/variables/value_cache.h"
 #include "frontend/board_info/tuning_profile.h"
 #include "frontend/board_info/update_capsule.h"
-#include "core/front_end.h"
 #include "platform/hob.h"
 #include "platform/protocol.h"
 #include "platform/protocols/system_info.h"
@@ -81,7 +81,8 @@ TEST_F(BoardInfoTest, DescribesTheBoardAndCopesWithoutItsProtocols) {
     EXPECT_EQ(ToUtf8(GetDimmSlotText(2)), MUTED + "DIMM_B1: " + BRIGHT + "N/A");
     EXPECT_EQ(ToUtf8(GetDimmSlotText(3)), MUTED + "DIMM_B2: " + BRIGHT + "Halden 16384MB 2400MHz");
 
-    for (const auto& [ratio, text] : {std::pair{40000, "40x"}, {38500, "38.5x"}, {38050, "38.05x"}, {38125, "38.125x"}}) {
+    for (const auto& [ratio, text] :
+         {std::pair{40000, "40x"}, {38500, "38.5x"}, {38050, "38.05x"}, {38125, "38.125x"}}) {
         LocateProtocol<SYSTEM_CLOCK_INFO_PROTOCOL>()->CpuRatio = ratio;
         EXPECT_EQ(Text(BOARD_INFO_CPU_RATIO), text);
     }

@@ -111,8 +111,10 @@ TEST_F(SimpleModeTest, ReadingsFollowTheSensorsWithoutInput) {
 
 TEST_F(SimpleModeTest, ArrowsCycleThroughThePresetsAndTheChoiceIsSaved) {
     EnterSimpleMode();
-    for (const auto& [arrow, name] : {std::pair{NEXT_ARROW, "VORN Optimal"}, {NEXT_ARROW, "Power Saving"},
-                                      {PREVIOUS_ARROW, "VORN Optimal"}, {PREVIOUS_ARROW, "Normal"},
+    for (const auto& [arrow, name] : {std::pair{NEXT_ARROW, "VORN Optimal"},
+                                      {NEXT_ARROW, "Power Saving"},
+                                      {PREVIOUS_ARROW, "VORN Optimal"},
+                                      {PREVIOUS_ARROW, "Normal"},
                                       {NEXT_ARROW, "VORN Optimal"}}) {
         Click(NodeWithKey(arrow));
         EXPECT_NE(FindText(name), nullptr) << name;
