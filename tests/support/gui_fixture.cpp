@@ -38,10 +38,13 @@ void LoadPicturesAndFonts() {
 
 } // namespace
 
-GuiTest::GuiTest() {
+GuiTest::GuiTest(void (*installDevices)()) {
     SetPollCost(0us);
     ConnectKeyboard();
     auto* display = HandleProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(ConnectGraphics());
+    if (installDevices) {
+        installDevices();
+    }
     LoadPicturesAndFonts();
     CBackBuffer::GetInstance().Reset(display, DisplayRect().Width(), DisplayRect().Height());
     Require(!EFI_ERROR(CDesktop::Open()), "open the desktop");

@@ -16,7 +16,8 @@ namespace host {
 
 class GuiTest : public testing::Test, private CPointerSource {
 protected:
-    GuiTest();
+    // `installDevices` runs before the application looks for its keyboard.
+    explicit GuiTest(void (*installDevices)() = nullptr);
 
     static CGuiApplication& App() { return CGuiApplication::GetInstance(); }
     static CView& Content() { return CDesktop::GetInstance().GetContentView(); }

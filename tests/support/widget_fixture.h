@@ -20,7 +20,7 @@ OptionList NumberedOptions(size_t count);
 
 class WidgetTest : public GuiTest {
 protected:
-    WidgetTest();
+    explicit WidgetTest(void (*installDevices)() = nullptr);
 
     CView& Page() const { return m_page->GetView(); }
 
