@@ -89,7 +89,7 @@ TEST_F(Loops, FormsPublishedDuringADialogWaitForTheMainLoop) {
 
     App().RunMainTurn();
     EXPECT_NE(FindFormsetByHandle(forms), nullptr);
-    EXPECT_EQ(PageTitled("Late page").HiiHandle, forms);
+    EXPECT_EQ(ControlNamed("Hello").HiiHandle, forms);
 }
 
 } // namespace
