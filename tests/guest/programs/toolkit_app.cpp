@@ -7,6 +7,7 @@
 #include "gui/app/desktop.h"
 #include "gui/base/screen_scale.h"
 #include "gui/widgets/edit_box.h"
+#include "gui/widgets/widget_properties.h"
 #include "platform/debug.h"
 #include "platform/image/start.h"
 #include "platform/protocol.h"
