@@ -21,7 +21,8 @@ OptionList NumberedOptions(size_t count) {
     return list;
 }
 
-WidgetTest::WidgetTest(void (*installDevices)()) : GuiTest(installDevices), m_page(&CreateObject<CPageContainer>(Content())) {
+WidgetTest::WidgetTest(void (*installDevices)())
+    : GuiTest(installDevices), m_page(&CreateObject<CPageContainer>(Content())) {
     m_page->ApplyProperties(Bounds(0, 0, 1024, 768) + Properties{{PROP_BACK_COLOR, 0xFF000000}});
     HideCursor();
 }

@@ -49,7 +49,8 @@ protected:
     // A report of the shift key alone, and then three keys within one turn.
     std::u16string TypeInABurst() {
         const KeyRecorder& recorder = CreateObject<KeyRecorder>(Content());
-        QueueKey({{}, {EFI_SHIFT_STATE_VALID | EFI_LEFT_SHIFT_PRESSED, EFI_TOGGLE_STATE_VALID | EFI_KEY_STATE_EXPOSED}});
+        QueueKey(
+            {{}, {EFI_SHIFT_STATE_VALID | EFI_LEFT_SHIFT_PRESSED, EFI_TOGGLE_STATE_VALID | EFI_KEY_STATE_EXPOSED}});
         for (const char16_t character : {u'a', u'b', u'c'}) {
             PressCharacter(character);
         }

@@ -79,7 +79,8 @@ TEST_F(SoftKeyboardTest, OpensFromAFieldAndItsKeysReachNoWidgetButThatField) {
     EXPECT_EQ(Window(), Rect::FromSize(KeyboardCorner().x - 2, KeyboardCorner().y - 40, 604, 242));
     EXPECT_TRUE(MatchesReference("soft_keyboard", Window()));
 
-    TapKeys({board::SYMBOL_SHIFT, u'h', u'i', u' ', u'x', board::SYMBOL_BACKSPACE, board::SYMBOL_CAPS_LOCK, u'a', u'1'});
+    TapKeys(
+        {board::SYMBOL_SHIFT, u'h', u'i', u' ', u'x', board::SYMBOL_BACKSPACE, board::SYMBOL_CAPS_LOCK, u'a', u'1'});
     EXPECT_EQ(field.GetEditText(), u"Hi A1");
     EXPECT_THAT(TakeReports(), IsEmpty());
     EXPECT_FALSE(HasFocus(behind));
@@ -141,12 +142,12 @@ TEST_F(SoftKeyboardTest, NumbersGetThePadAndOnlyAKeyboardThatWasSwitchedOnOutlas
 // A keyboard that draws and reads beyond its own picture.
 TEST_F(SoftKeyboardTest, TransfersAreClippedToTheKeyboard) {
     static EFI_GRAPHICS_OUTPUT_PROTOCOL* output;
-    static const auto setOutputs = std::exchange(
-        keyboard->SetGraphicsOutputs,
-        [](ON_SCREEN_KEYBOARD_PROTOCOL*, EFI_GRAPHICS_OUTPUT_PROTOCOL** outputs, size_t) EFIAPI {
-            output = outputs[0];
-            return EFI_SUCCESS;
-        });
+    static const auto setOutputs =
+        std::exchange(keyboard->SetGraphicsOutputs,
+                      [](ON_SCREEN_KEYBOARD_PROTOCOL*, EFI_GRAPHICS_OUTPUT_PROTOCOL** outputs, size_t) EFIAPI {
+                          output = outputs[0];
+                          return EFI_SUCCESS;
+                      });
     ASSERT_EQ(ShowSoftKeyboard(SoftKeyboardKind::Text), EFI_SUCCESS);
     setOutputs(keyboard, &output, 1);
     ASSERT_EQ(ShowSoftKeyboard(SoftKeyboardKind::Text), EFI_SUCCESS);
