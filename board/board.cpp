@@ -3,6 +3,7 @@
 #include "board/boot/boot_helpers.h"
 #include "board/boot/boot_options.h"
 #include "board/console/consoles.h"
+#include "board/console/sign_on.h"
 #include "board/fans/fan_chip.h"
 #include "board/flash/boot_mode.h"
 #include "board/flash/flash_part.h"
@@ -68,6 +69,7 @@ void HandOverToSetupDriver() {
 
     ConnectConsoles();
     RefreshBootOptions();
+    PrintSignOn();
     ConnectNetworkCards();
     ApplyRequestedBootMode();
 

@@ -60,6 +60,8 @@ setup_driver(board/SetupDriver served_hardware)
 board_image(BoardDriver driver 3A9C57E2-8B14-4D06-9F3B-C6712D80E45A
             SOURCES board/image/board_driver_main.cpp board/image/serial_log.cpp OBJECTS board served_hardware)
 list(APPEND volume_files board/SetupDriver.ffs)
+# The file name is SHELL_FILE_GUID.
+board_image(Shell application C57AD6B7-0515-40A8-9D21-551652854E37 SOURCES board/image/shell_main.cpp)
 
 add_custom_command(OUTPUT board/volume.fv
     COMMAND ${image_tool} volume --raw-files ${FIRMWARE_FILES} --output board/volume.fv ${volume_files}

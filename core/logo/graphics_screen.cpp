@@ -4,7 +4,6 @@
 #include "core/post/consoles.h"
 #include "core/post/post_state.h"
 #include "core/security/passwords.h"
-#include "core/text/text_screen.h"
 #include "platform/protocol.h"
 
 namespace {
@@ -114,7 +113,7 @@ void SelectGopModeByEdid() {
     auto& graphics = *HandleProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(device);
     if (const std::optional<uint32_t> mode = ChooseMode(graphics, NativeSizeOf(edid))) {
         graphics.SetMode(&graphics, *mode);
-        ClearGraphicsScreen();
+        WipeBootLogo();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/bytes.h"
 #include "platform/hardware.h"
 #include "platform/protocols/post_signals.h"
+#include "platform/variables.h"
 
 namespace {
 
@@ -33,7 +34,10 @@ uint16_t ReadTimeoutTicks() {
     std::optional<uint16_t> seconds = ReadAt<uint16_t>(ReadVariableByIndex(VARIABLE_TIMEOUT));
     if (!seconds) {
         seconds = DEFAULT_TIMEOUT_SECONDS;
-        WriteVariableByIndex(VARIABLE_TIMEOUT, AsBytes(*seconds));
+        // The read also fails for want of memory, which must not cost the user's setting.
+        if (!ReadVariableAs<uint16_t>(u"Timeout", EFI_GLOBAL_VARIABLE_GUID)) {
+            WriteVariableByIndex(VARIABLE_TIMEOUT, AsBytes(*seconds));
+        }
     }
     if (*seconds == WAIT_FOR_KEY) {
         return WAIT_FOR_KEY;

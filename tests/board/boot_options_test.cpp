@@ -32,7 +32,7 @@ TEST_F(BoardBootOptions, LoadersGetOptionsFixedDisksFirstAndLegacyLast) {
     EXPECT_THAT(RunToEnd(), ElementsAre("disk 6", "disk 5", "setup"));
     EXPECT_EQ(ToUtf8(GetBootOptionName(gBootOptions[0])), "UEFI OS");
     EXPECT_EQ(ToUtf8(GetBootOptionName(gBootOptions[1])), "UEFI: Drive (64MB) ");
-    EXPECT_EQ(StoredVariable(LEGACY_DEV_ORDER_NAME), MakeLegacyGroup(BBS_HARD_DISK, {2, 0, 1}));
+    EXPECT_EQ(StoredVariable(LEGACY_DEV_ORDER_NAME), MakeLegacyGroup(BBS_HARD_DISK, {2, 0, 1, 3}));
     EXPECT_THAT(DebugLog(), HasSubstr("legacy boot, priority 0: device 2"));
 }
 

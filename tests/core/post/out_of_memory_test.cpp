@@ -9,19 +9,15 @@
 namespace host {
 namespace {
 
-using testing::ElementsAre;
-
 // The parameter is the quiet-boot mode.
 class OutOfMemory : public PostTest, public testing::WithParamInterface<QUIET_BOOT_MODE> {};
 
-TEST_P(OutOfMemory, AnyOneFailureEndsInAnErrorABootOrSetupAndKeepsTheOrders) {
-    const Bytes group = MakeLegacyGroup(BBS_HARD_DISK, {2, 1});
-    StoreVariable(LEGACY_DEV_ORDER_NAME, LEGACY_DEV_ORDER_GUID, group);
+TEST_P(OutOfMemory, AnyOneFailureEndsInAnErrorABootOrSetupAndChangesNoSetting) {
+    StoreVariable(LEGACY_DEV_ORDER_NAME, LEGACY_DEV_ORDER_GUID, MakeLegacyGroup(BBS_HARD_DISK, {2, 1}));
     InstallLegacyBiosDouble();
     AddOption(1);
     AddOptionWithPath(2, LegacyOptionPath(BBS_HARD_DISK));
     StoreBootOrder({2, 1});
-    StoreTimeout(0);
     StoreQuietBoot(GetParam());
     for (const EFI_GUID& logo : {DEFAULT_LOGO_FILE_GUID, TEXT_SCREEN_LOGO_FILE_GUID}) {
         BoardVolume().RemoveFile(logo);
@@ -42,11 +38,11 @@ TEST_P(OutOfMemory, AnyOneFailureEndsInAnErrorABootOrSetupAndKeepsTheOrders) {
         EXPECT_TRUE(machine.RunToEnd());
         return !AllocationFailurePending();
     };
+    RunOneBoot([&] { bootWithFailure(SIZE_MAX / 2); });
+    const Bytes settled = ExportStoredVariables();
     size_t nth = 0;
     for (; RunOneBoot(std::function<bool()>([&] { return bootWithFailure(nth); })); ++nth) {
-        EXPECT_THAT(StoredWords(u"BootOrder"), ElementsAre(2, 1));
-        EXPECT_EQ(StoredVariable(LEGACY_DEV_ORDER_NAME), group);
-        EXPECT_THAT(StoredWords(u"Timeout"), ElementsAre(0));
+        EXPECT_TRUE(ExportStoredVariables() == settled);
         ASSERT_FALSE(HasFailure()) << "allocation " << nth;
     }
     ASSERT_FALSE(HasFailure()) << "allocation " << nth;
