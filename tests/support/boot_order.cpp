@@ -17,12 +17,4 @@ void StoreBootOptions(const std::vector<std::u16string>& names, const std::vecto
     StoreVariable(u"BootOrder", EFI_GLOBAL_VARIABLE_GUID, order);
 }
 
-std::vector<uint16_t> StoredWords(const std::u16string& name) {
-    const Bytes bytes = StoredVariable(name).value_or(Bytes());
-    std::vector<uint16_t> words;
-    for (ByteReader reader(bytes); reader.Remaining() >= sizeof(uint16_t);)
-        words.push_back(reader.U16());
-    return words;
-}
-
 } // namespace host
