@@ -103,6 +103,7 @@ inline constexpr Style TOOL_BUTTON = {TEXT_BUTTON,
 // The sunken frame of whatever takes a value.
 inline constexpr Style FIELD_FRAME = {{PROP_FONT_SIZE, 14},
                                       {PROP_TEXT_ALIGN, ALIGN_START},
+                                      {PROP_TEXT_VALIGN, ALIGN_CENTER},
                                       {PROP_TEXT_X, 12},
                                       {PROP_TEXT_COLOR, TEXT},
                                       {PROP_TEXT_COLOR_HOVER, TEXT},
