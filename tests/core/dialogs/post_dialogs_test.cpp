@@ -75,6 +75,41 @@ TEST_F(PostDialogs, AYesNoBoxAnswersByTheButtonAndEscapeCountsAsTheSecond) {
     }
 }
 
+TEST_F(PostDialogs, AnExtendedBoxEndsOnAListedKeyAndAlwaysHasAButtonRow) {
+    constexpr POST_KEY_ENTRY EITHER_SHIFT_F10{SCAN_F10, 0,
+                                              EFI_SHIFT_STATE_VALID | EFI_LEFT_SHIFT_PRESSED | EFI_RIGHT_SHIFT_PRESSED};
+    const EFI_STRING_ID labels[5] = {};
+    uint8_t result = 7;
+    POST_KEY_ENTRY key{};
+    const auto show = [&](uint8_t type, uint16_t labelCount, uint16_t keyCount) {
+        return Services().ShowPostMessageBoxEx(u"Update", u"Flash the new firmware?", nullptr, 0, type, labels,
+                                               labelCount, &EITHER_SHIFT_F10, keyCount, &result, &key);
+    };
+    EXPECT_EQ(show(POST_MSGBOX_CUSTOM, 5, 0), EFI_UNSUPPORTED);
+
+    Dialog box([&] { return show(POST_MSGBOX_CUSTOM, 0, 1); });
+    EXPECT_TRUE(ScreenShows("Ok"));
+    QueueKey({{SCAN_F10, 0}, {EFI_SHIFT_STATE_VALID | EFI_RIGHT_SHIFT_PRESSED, 0}});
+    EXPECT_EQ(box.Status(), EFI_SUCCESS);
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(key, (POST_KEY_ENTRY{SCAN_F10, 0, EFI_SHIFT_STATE_VALID | EFI_RIGHT_SHIFT_PRESSED}));
+}
+
+TEST_F(PostDialogs, AnInformationBoxGoesAfterItsTimeOrWhenTheNextComes) {
+    EFI_EVENT timer = nullptr;
+    ASSERT_EQ(Services().ShowPostInfoBox(u"USB", u"Scanning the ports", 3, &timer), EFI_SUCCESS);
+    EXPECT_NE(timer, nullptr);
+    EXPECT_TRUE(ScreenShows("Scanning the ports"));
+    AdvanceClock(3100ms);
+    EXPECT_FALSE(ScreenShows("Scanning the ports"));
+
+    Services().ShowPostInfoBox(u"USB", u"Scanning the ports", 3, nullptr);
+    Services().ShowPostInfoBox(u"Disks", u"Waiting for the drives", 0, nullptr);
+    EXPECT_FALSE(ScreenShows("Scanning the ports"));
+    AdvanceClock(5s);
+    EXPECT_TRUE(ScreenShows("Waiting for the drives"));
+}
+
 TEST_F(PostDialogs, AnInputBoxFiltersItsFieldsMasksTheSecondAndKeepsTheTextsOnEscape) {
     std::u16string code(5, u'\0');
     std::u16string secret(5, u'\0');
