@@ -95,6 +95,37 @@ TEST_F(PostDialogs, AnExtendedBoxEndsOnAListedKeyAndAlwaysHasAButtonRow) {
     EXPECT_EQ(key, (POST_KEY_ENTRY{SCAN_F10, 0, EFI_SHIFT_STATE_VALID | EFI_RIGHT_SHIFT_PRESSED}));
 }
 
+TEST_F(PostDialogs, AProgressBoxFillsItsBarAndReportsOnlyAKeyThatCame) {
+    const auto blocks = [] {
+        const std::string text = ScreenText();
+        size_t count = 0;
+        for (size_t at = text.find("\u2588"); at != std::string::npos; at = text.find("\u2588", at + 1))
+            ++count;
+        return count;
+    };
+    void* box = nullptr;
+    POST_KEY_ENTRY key{SCAN_F1, 0, 0};
+    ASSERT_EQ(Services().ShowPostProgressBox(POST_PROGRESS_CREATE, u"Flash", u"Erasing", nullptr, 0, &box, nullptr),
+              EFI_SUCCESS);
+    EXPECT_TRUE(ScreenShows("\u25000%\u2500"));
+    EXPECT_EQ(blocks(), 0U);
+
+    EXPECT_EQ(Services().ShowPostProgressBox(POST_PROGRESS_UPDATE, nullptr, u"Writing", nullptr, 100, &box, &key),
+              EFI_SUCCESS);
+    EXPECT_TRUE(ScreenShows("Writing"));
+    EXPECT_TRUE(ScreenShows("100%"));
+    EXPECT_EQ(blocks(), 11U) << ScreenText();
+    EXPECT_EQ(key, (POST_KEY_ENTRY{SCAN_F1, 0, 0}));
+
+    PressKey(SCAN_ESC);
+    Services().ShowPostProgressBox(POST_PROGRESS_UPDATE, nullptr, nullptr, nullptr, 50, &box, &key);
+    EXPECT_EQ(key.ScanCode, SCAN_ESC);
+    EXPECT_EQ(Services().ShowPostProgressBox(POST_PROGRESS_CLOSE, nullptr, nullptr, nullptr, 0, &box, nullptr),
+              EFI_SUCCESS);
+    EXPECT_EQ(box, nullptr);
+    EXPECT_FALSE(ScreenShows("Writing"));
+}
+
 TEST_F(PostDialogs, AnInformationBoxGoesAfterItsTimeOrWhenTheNextComes) {
     EFI_EVENT timer = nullptr;
     ASSERT_EQ(Services().ShowPostInfoBox(u"USB", u"Scanning the ports", 3, &timer), EFI_SUCCESS);
