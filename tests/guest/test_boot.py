@@ -13,6 +13,8 @@ BOOT_MENU = "Reboot Into Firmware Interface"
 SETUP_ENTERED = "Progress code 03050007"
 LOGO_AREA = (307, 140, 716, 447)
 HINT_AREA = (316, 689, 708, 708)
+BOX_MIDDLE = (380, 340)
+SECOND_BUTTON = (528, 412)
 
 
 def node(kind: int, subtype: int, data: bytes = b"") -> bytes:
@@ -122,3 +124,21 @@ def test_options_that_an_operating_system_made(guest):
     guest.wait_for_log('Booting Boot0014 "Second stick"')
     guest.wait_for_log(BOOT_MENU)
     assert guest.log.count("Booting Boot") == 5
+
+
+def test_a_loader_asks_the_user_through_the_post_boxes(guest):
+    blue, red, highlight = (0, 0, 152), (152, 0, 0), (0, 0, 0)
+
+    def shows(point: tuple[int, int], color: tuple[int, int, int]):
+        return lambda screen: screen.convert("RGB").getpixel(point) == color
+
+    guest.add_boot_program("post_boxes_app")
+    guest.power_on()
+    guest.wait_for_screen(shows(BOX_MIDDLE, blue), "the question")
+    guest.press("right")
+    guest.wait_for_screen(shows(SECOND_BUTTON, highlight), "the second button chosen")
+    guest.press("ret")
+    guest.wait_for_log("Boxes: question Success, answer 1")
+    guest.wait_for_screen(shows(BOX_MIDDLE, red), "the notice")
+    guest.press("ret")
+    guest.wait_for_log("Boxes: notice Success, answer 0")
