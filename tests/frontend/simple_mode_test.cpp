@@ -61,7 +61,8 @@ TEST_F(SimpleModeTest, DraggedOrderIsSavedAroundTheHiddenOption) {
     DragOnto("Network", "System Disk");
     SaveScreenshot("simple_mode");
     SaveAndReset();
-    EXPECT_THAT(StoredWords(u"BootOrder"), ElementsAre(3, 1, 0, 2));
+    // The start moved the hidden option behind the shown ones, and there it stays.
+    EXPECT_THAT(StoredWords(u"BootOrder"), ElementsAre(3, 0, 2, 1));
 }
 
 TEST_F(SimpleModeTest, RowsKeepTheirOptionsThroughARefreshAndLaterEditsWin) {
