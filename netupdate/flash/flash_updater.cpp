@@ -68,6 +68,7 @@ bool FillFlashFileList() {
     std::optional<std::vector<std::u16string>> rows = gFlashFolder.ReadRows();
     if (!rows)
         return false;
+    DebugPrint("Updater: folder %s lists %d entries\n", gFlashFolder.Path(), rows->size());
     UI_NODE& list = NodeNamed(*gFlashUpdaterTree, FILE_LIST);
     list.Item.As<ITEM_STRING_LIST>() = {.Strings = std::move(*rows)};
     gFlashUpdaterTree->Raise(NODE_DIRTY_REBUILD);
@@ -145,6 +146,8 @@ void OpenEntry(size_t row) {
 
 std::u16string DescribeOfferedImage(ImageOrigin origin) {
     const FLASH_STATUS_BLOCK& status = *LocateProtocol<FLASH_PROTOCOL>()->StatusBlock;
+    DebugPrint("Updater: offers %a version %a%a of %a\n", status.ModelName, status.VersionHigh, status.VersionLow,
+               status.BuildDate);
     const std::u16string information =
         FormatText(u"%s\n  Model: %a\n  Ver. %a%a\n  Date: %a", EngineText(STRING_UPDATER_IMAGE_INFORMATION),
                    status.ModelName, status.VersionHigh, status.VersionLow, status.BuildDate);
@@ -210,6 +213,7 @@ EFI_STATUS FlashUpdaterMain() {
     if (!IsBootModeOneOf({BOOT_ON_FLASH_UPDATE, BOOT_IN_RECOVERY_MODE})) {
         BuildUpdateMethodPage();
         ShowPage(gUpdateMethodTree);
+        DebugPrint("Setup: dialog %s\n", EngineText(STRING_UPDATE_METHOD_TITLE));
     }
     return ClearUpdateRequest();
 }
