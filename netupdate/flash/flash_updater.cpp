@@ -98,8 +98,9 @@ void LeaveFlashUpdater() {
         ShowPage(gCurrentPageTree);
         return;
     }
-    // Without a page to go back to, as when the board started the updater, the machine starts afresh.
-    if (IsBootModeOneOf({BOOT_IN_RECOVERY_MODE}) || gPageBeforeUpdater == nullptr)
+    // When the board started the updater in place of setup, there is no page to go back to: the machine starts afresh,
+    // and the boot mode holds for one start only.
+    if (IsBootModeOneOf({BOOT_ON_FLASH_UPDATE, BOOT_IN_RECOVERY_MODE}) || gPageBeforeUpdater == nullptr)
         ResetNow();
     SwitchToPage(gPageBeforeUpdater, gFocusBeforeUpdater);
     gUpdateMethodChoice = UpdateMethod::None;
