@@ -20,6 +20,9 @@ constexpr uint16_t GUIDED_DATA_OFFSET = 24;
 constexpr uint16_t GUIDED_PROCESSING_REQUIRED = 1;
 constexpr uint8_t COMPRESSION_LZMA = 2;
 constexpr uint8_t ERASED = 0xFF;
+constexpr size_t LZMA_PROPERTIES_SIZE = 5;
+constexpr size_t LZMA_HEADER_SIZE = 13;
+constexpr uint64_t LARGEST_DECODED_SIZE = uint64_t{64} << 20;
 
 void Append(Bytes& bytes, ByteSpan more) {
     bytes.insert(bytes.end(), more.begin(), more.end());
@@ -53,28 +56,34 @@ EFI_STATUS EFIAPI NoStandardDecompress(EFI_DECOMPRESS_PROTOCOL*, const void*, ui
     return EFI_UNSUPPORTED;
 }
 
+// Like the firmware's, it trusts the section's own size, which the caller has checked against its buffer.
 EFI_STATUS EFIAPI ExtractLzma(EFI_GUIDED_SECTION_EXTRACTION_PROTOCOL*, const void* section, void** output,
                               size_t* outputSize, uint32_t* authentication) {
     const auto* bytes = static_cast<const uint8_t*>(section);
-    const size_t size = LoadLittleEndian({bytes, 3});
+    size_t size = LoadLittleEndian({bytes, 3});
+    if (size == 0xFFFFFF)
+        size = LoadLittleEndian({bytes + SECTION_HEADER_SIZE, 4});
     const uint16_t dataOffset = *ReadAt<uint16_t>({bytes, size}, 20);
-    const ByteSpan payload{bytes + dataOffset, size - dataOffset};
-    const uint64_t decodedSize = LoadLittleEndian(payload.subspan(5, 8));
-
-    lzma_stream stream = LZMA_STREAM_INIT;
-    if (lzma_alone_decoder(&stream, UINT64_MAX) != LZMA_OK)
+    const ByteSpan payload = ByteSpan(bytes, size).subspan(std::min<size_t>(dataOffset, size));
+    if (payload.size() < LZMA_HEADER_SIZE)
+        return EFI_VOLUME_CORRUPTED;
+    const uint64_t decodedSize = LoadLittleEndian(payload.subspan(LZMA_PROPERTIES_SIZE, sizeof(uint64_t)));
+    if (decodedSize > LARGEST_DECODED_SIZE)
         return EFI_OUT_OF_RESOURCES;
-    gBS->AllocatePool(EfiBootServicesData, decodedSize, output);
+
+    Bytes decoded(decodedSize);
+    lzma_stream stream = LZMA_STREAM_INIT;
+    if (lzma_alone_decoder(&stream, LARGEST_DECODED_SIZE) != LZMA_OK)
+        return EFI_OUT_OF_RESOURCES;
     stream.next_in = payload.data();
     stream.avail_in = payload.size();
-    stream.next_out = static_cast<uint8_t*>(*output);
-    stream.avail_out = decodedSize;
+    stream.next_out = decoded.data();
+    stream.avail_out = decoded.size();
     const lzma_ret result = lzma_code(&stream, LZMA_FINISH);
     lzma_end(&stream);
-    if (result != LZMA_STREAM_END) {
-        gBS->FreePool(*output);
+    if (result != LZMA_STREAM_END || EFI_ERROR(gBS->AllocatePool(EfiBootServicesData, decodedSize, output)))
         return EFI_VOLUME_CORRUPTED;
-    }
+    CopyBytes({static_cast<uint8_t*>(*output), decodedSize}, decoded);
     *outputSize = decodedSize;
     *authentication = 0;
     return EFI_SUCCESS;
