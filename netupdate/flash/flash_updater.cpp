@@ -251,6 +251,7 @@ EFI_STATUS OfferFirmwareImage(ByteSpan image, ImageOrigin origin) {
         ResetAfterFlash();
     ShowMessageBoxIdText(STRING_UPDATER_FLASH_FAILED, errorText, POST_MSGBOX_OK);
     RunOneModalTurn();
+    HideFlashProgress();
     showPage();
     return status;
 }

@@ -9,6 +9,7 @@
 #include "netupdate/flash/updater_pages.h"
 #include "platform/hob.h"
 #include "platform/protocols/boot_flow.h"
+#include "platform/protocols/flash.h"
 #include "resources/strings/updater.h"
 #include "tests/host/images.h"
 #include "tests/host/reports.h"
@@ -29,6 +30,26 @@ constexpr Duration RESET_DELAY = 5s;
 Bytes Update(const std::string& model = "TOLVA K770-MAXI") {
     return UpdateImage(MakeImage([](EFI_LOADED_IMAGE_PROTOCOL&) { return board::InstallFlashProtocol(); }), model);
 }
+
+// A driver that checks like the board's, but whose part is locked against writing.
+struct LockedFlash {
+    static uint32_t EFIAPI Check(const void*, FLASH_PROGRESS_CALLBACK, size_t) { return FLASH_ACCEPTED; }
+    static uint32_t EFIAPI Write(const void*, FLASH_PROGRESS_CALLBACK progress, size_t) {
+        --remaining;
+        progress();
+        return 1;
+    }
+    static inline uint32_t modeWord = 0;
+    static inline uint32_t remaining = 8;
+    static inline FLASH_STATUS_BLOCK status{.VersionHigh = "39",
+                                            .VersionLow = "01",
+                                            .BuildDate = "06/14/2018",
+                                            .ModeWord = &modeWord,
+                                            .RemainingCount = &remaining,
+                                            .ModelName = "TOLVA K770-MAXI",
+                                            .ErrorText = "The part is locked."};
+    static inline FLASH_PROTOCOL protocol{.StatusBlock = &status, .Flash = Write, .CheckImage = Check};
+};
 
 class UpdaterTest : public SetupTest {
 protected:
@@ -121,6 +142,27 @@ TEST_F(UpdaterTest, FilesThatAreNotFirmwareForThisBoardAreRefusedWithTheirReason
     }
     EXPECT_TRUE(board::FlashPartContents().empty());
     EXPECT_THAT(DebugLog(), testing::Not(HasSubstr("Updater: writing")));
+}
+
+TEST_F(UpdaterTest, AWriteThatTheDriverRefusesShowsItsReasonAndThePageComesBack) {
+    FileSystem::AddUsbStick().WriteFile("LOCKED.CAP",
+                                        UpdateImage(MakeImage([](EFI_LOADED_IMAGE_PROTOCOL&) -> EFI_STATUS {
+                                            return InstallProtocolOnNewHandle(&LockedFlash::protocol);
+                                        })));
+    OpenUpdater();
+    OpenFirstDrive();
+    ReadFileAt({});
+    Type("\r");
+    EXPECT_TRUE(Shows("BIOS update failed!"));
+    EXPECT_TRUE(Shows("The part is locked."));
+    Type("\r");
+    EXPECT_TRUE(IsShown(gFlashUpdaterTree));
+    EXPECT_FALSE(UpdaterNode(updater_node::PROGRESS_BAR).View->Visible());
+    EXPECT_TRUE(UpdaterNode(updater_node::HELP_PANE).View);
+    EXPECT_FALSE(Shows("Processing..."));
+    RunFor(RESET_DELAY + 1s);
+    EXPECT_FALSE(GetMachine().Reset());
+    EXPECT_TRUE(board::FlashPartContents().empty());
 }
 
 TEST_F(UpdaterTest, ARowBeyond255OpensItsOwnFile) {
