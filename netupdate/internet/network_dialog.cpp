@@ -7,6 +7,7 @@
 #include "frontend/theme.h"
 #include "gui/app/application.h"
 #include "netupdate/internet/internet_update.h"
+#include "platform/debug.h"
 #include "resources/strings/internet_update.h"
 #include "resources/strings/updater.h"
 
@@ -40,7 +41,16 @@ constexpr NodeName STATUS = Named(STATUS_PAGE);
 constexpr NodeName STATUS_TITLE = Named(702587);
 constexpr NodeName STATUS_TEXT = Named(702588);
 
-constexpr uint32_t SUB_PAGES[] = {CONNECTION_TYPE_PAGE, PPPOE_PAGE, FIXED_ADDRESS_PAGE, DOWNLOAD_PAGE, STATUS_PAGE};
+struct SubPage {
+    uint32_t listId;
+    std::string_view logName;
+};
+
+constexpr SubPage SUB_PAGES[] = {{CONNECTION_TYPE_PAGE, "connection type"},
+                                 {PPPOE_PAGE, "PPPoE account"},
+                                 {FIXED_ADDRESS_PAGE, "fixed address"},
+                                 {DOWNLOAD_PAGE, "download"},
+                                 {STATUS_PAGE, "status"}};
 
 // The first address row's label; each row has a label, then four fields with a dot between each two.
 constexpr uint32_t FIRST_ADDRESS_LABEL = 702541;
@@ -331,6 +341,7 @@ void SetLine(EFI_STRING_ID line, std::u16string_view text, NodeName node) {
 } // namespace
 
 void OpenNetworkDialog() {
+    DebugPrint("Setup: dialog %s\n", EngineText(STRING_NET_NETWORK_TITLE));
     UI_NODE& tree = InstallNodeTree(gInternetUpdateTree, BuildLayoutTree(LAYOUT));
     AddAddressRows(NodeNamed(tree, FIXED));
     NodeNamed(tree, Named(ACCOUNT_FIELD)).Item.As<ITEM_TEXT>().Buffer = gNetworkSettingsInput.account;
@@ -354,9 +365,11 @@ void ShowUpdateSubPage(uint32_t listId, uint32_t focusListId) {
     if (CView* focus = ViewOf(focusListId))
         CGuiApplication::GetInstance().SetFocus(focus);
     // Every other sub-page goes, for the tree may have been shown afresh with all of them.
-    for (const uint32_t subPage : SUB_PAGES) {
-        if (subPage != listId)
-            HideUpdateSubPage(subPage);
+    for (const SubPage& subPage : SUB_PAGES) {
+        if (subPage.listId == listId)
+            DebugPrint("Internet update: %a page\n", subPage.logName);
+        else
+            HideUpdateSubPage(subPage.listId);
     }
 }
 
@@ -373,6 +386,7 @@ void SetUpdateLineVisible(uint32_t listId, bool visible) {
 }
 
 void SetUpdateStatus(EFI_STRING_ID title, EFI_STRING_ID text) {
+    DebugPrint("Internet update: %s %s\n", EngineText(title), EngineText(text));
     SetLine(STRING_NET_STATUS_TITLE, EngineText(title), STATUS_TITLE);
     SetLine(STRING_NET_STATUS_TEXT, EngineText(text), STATUS_TEXT);
 }
