@@ -11,7 +11,7 @@ import pytest
 from tools.guest.guest import Guest
 from tools.guest.machine import FIRMWARE_BUILD
 from tools.guest.setup_screens import enter_setup, open_tab, wait_for_dialog
-from tools.guest.update_network import UpdateNetwork
+from tools.guest.update_network import BUILT_IN_RESOLVER, SILENT_NAME_SERVER, UpdateNetwork
 from tools.guest.variable_store import SETUP_VARIABLE_GUID
 
 NETWORK_STACK_NAME = "NetworkStackVar"
@@ -170,3 +170,53 @@ def test_an_equal_version_is_up_to_date_and_a_wrong_crc_is_not_found(guest, netw
     assert len({connection for connection, _, _ in network.requests()}) == 1
     guest.power_off()
     assert IMAGE_NAME not in guest.stick.paths()
+
+
+FIXED_SETTINGS = {"address": "192.0.2.60", "mask": "255.255.255.0", "gateway": "192.0.2.1",
+                  "name server": SILENT_NAME_SERVER}
+# No host on the link has this address.
+ABSENT_NAME_SERVER = "192.0.2.8"
+
+
+def connect_with_fixed_address(guest: Guest, settings: dict[str, str]) -> None:
+    guest.click(*FIXED_IP_BUTTON)
+    guest.click(*FIXED_IP_BUTTON)
+    guest.wait_for_log("Internet update: fixed address page")
+    for address in settings.values():
+        for octet in address.split("."):
+            guest.type_text(octet)
+            guest.press("right")
+    guest.click(*SECOND_BUTTON)
+
+
+@pytest.mark.parametrize("name_server", [SILENT_NAME_SERVER, ABSENT_NAME_SERVER])
+def test_a_fixed_address_reaches_the_server_behind_its_gateway_when_its_name_server_fails(guest, network, name_server):
+    image = sample_image()
+    network.publish(INDEX_PATH, index("3901"))
+    network.publish("/updates/k770/K770_3901.zip", archive(IMAGE_NAME, image))
+    turn_network_stack_on(guest)
+    open_updater(guest)
+    open_network_dialog(guest)
+    connect_with_fixed_address(guest, FIXED_SETTINGS | {"name server": name_server})
+    guest.wait_for_log("Internet update: download page", patience=120)
+    assert not network.leases()
+    assert network.unanswered(SILENT_NAME_SERVER) == (name_server == SILENT_NAME_SERVER)
+    assert network.queries() == ["update-private.vorn.example"]
+    guest.click(*FIRST_BUTTON)
+    wait_for_dialog(guest, "Do you really want to update BIOS?")
+    guest.press("ret")
+    guest.wait_for_log(re.escape(flashed(image)), patience=120)
+    guest.power_off()
+    assert guest.stick.read(IMAGE_NAME) == image
+
+
+@pytest.mark.parametrize("network", [{"silent_resolver": True}], indirect=True)
+def test_a_silent_name_server_is_followed_by_two_questions_to_the_built_in_resolver(guest, network):
+    turn_network_stack_on(guest)
+    open_updater(guest)
+    open_network_dialog(guest)
+    connect_with_fixed_address(guest, FIXED_SETTINGS)
+    wait_for_status(guest, "Connection Failed.")
+    assert network.unanswered(SILENT_NAME_SERVER) == 1
+    assert network.unanswered(BUILT_IN_RESOLVER) == 2
+    assert not network.requests()

@@ -1,5 +1,7 @@
 #include "netupdate/internet/internet_update.h"
 
+#include "netupdate/internet/network_dialog.h"
+
 #include "frontend/nodes/layout.h"
 #include "frontend/nodes/screens.h"
 #include "platform/protocols/boot_flow.h"
@@ -135,6 +137,21 @@ TEST_F(InternetUpdateTest, ATypeButtonActsOnItsSecondPressAndAFailedConnectionSa
     Click("OK");
     EXPECT_FALSE(Visible("Connection Failed."));
     EXPECT_TRUE(Visible("Internet"));
+}
+
+TEST_F(InternetUpdateTest, TypedOctetsBecomeTheAddresses) {
+    SetNetworkStack(1, UEFI_FIRST);
+    Start();
+    Click("Fixed IP");
+    Click("Fixed IP");
+    for (const std::string_view octet :
+         {"192", "0", "2", "60", "255", "255", "255", "0", "192", "0", "2", "1", "192", "0", "2", "9"}) {
+        Type(octet);
+        PressKey(SCAN_RIGHT);
+    }
+    SaveScreenshot("internet_update_octets");
+    const FixedIpOctets expected{192, 0, 2, 60, 255, 255, 255, 0, 192, 0, 2, 1, 192, 0, 2, 9};
+    EXPECT_EQ(gNetworkSettingsInput.octets, expected);
 }
 
 } // namespace

@@ -24,7 +24,7 @@ from tools.guest.machine import Machine
 GATEWAY = "192.0.2.1"
 # The built-in resolver of the board's default build settings.
 BUILT_IN_RESOLVER = "192.0.2.53"
-# An address on the link that nobody answers for.
+# A name server on the link that takes questions and never answers.
 SILENT_NAME_SERVER = "192.0.2.9"
 FIRST_LEASE = "192.0.2.100"
 LAST_LEASE = "192.0.2.150"
@@ -46,12 +46,14 @@ def run(*command: str) -> None:
 
 
 class UpdateNetwork:
-    def __init__(self, folder: Path, *, aliased: bool = False) -> None:
+    def __init__(self, folder: Path, *, aliased: bool = False, silent_resolver: bool = False) -> None:
         """With `aliased` the update servers' names are aliases of the content server's name, so that an answer has a
-        CNAME record before the address."""
+        CNAME record before the address. With `silent_resolver` the built-in resolver is as silent as the silent name
+        server."""
         self.folder = folder
         self.site = folder / "site"
         self.aliased = aliased
+        self.silent_resolver = silent_resolver
         self.namespace = f"vorn-update-{os.getpid()}-{next(_names)}"
         self._servers: list[subprocess.Popen] = []
 
@@ -81,6 +83,12 @@ class UpdateNetwork:
         text = log.read_text() if log.exists() else ""
         return re.findall(r"query\[A\] (\S+) from ", text)
 
+    def unanswered(self, server: str) -> int:
+        """How many datagrams a silent name server received."""
+        log = self.folder / "silent.log"
+        lines = log.read_text().splitlines() if log.exists() else []
+        return sum(line.split()[0] == server for line in lines)
+
     def leases(self) -> str:
         leases = self.folder / "leases"
         return leases.read_text() if leases.exists() else ""
@@ -94,6 +102,7 @@ class UpdateNetwork:
         try:
             self._build_links()
             self._start_name_server()
+            self._start_silent_name_servers()
             self._start_web_server()
         except BaseException:
             self.__exit__()
@@ -116,7 +125,7 @@ class UpdateNetwork:
     def _build_links(self) -> None:
         run(*self._inside("ip", "link", "set", "lo", "up"))
         run(*self._inside("ip", "tuntap", "add", "tap0", "mode", "tap"))
-        for address in (GATEWAY, BUILT_IN_RESOLVER):
+        for address in (GATEWAY, BUILT_IN_RESOLVER, SILENT_NAME_SERVER):
             run(*self._inside("ip", "address", "add", f"{address}/{PREFIX_LENGTH}", "dev", "tap0"))
         run(*self._inside("ip", "link", "set", "tap0", "up"))
         # Not on the guest's link: the guest reaches it only through its gateway.
@@ -140,11 +149,32 @@ class UpdateNetwork:
             records = [f"--host-record={name},{WEB_SERVER}" for name in UPDATE_SERVER_NAMES]
         self._start(
             "dnsmasq", "--keep-in-foreground", "--conf-file=/dev/null", "--no-resolv", "--no-hosts",
-            "--interface=tap0", "--bind-interfaces", "--log-queries=extra",
+            "--bind-interfaces", f"--listen-address={GATEWAY}",
+            *([] if self.silent_resolver else [f"--listen-address={BUILT_IN_RESOLVER}"]), "--log-queries=extra",
             f"--log-facility={self.folder / 'dnsmasq.log'}", f"--pid-file={self.folder / 'dnsmasq.pid'}",
             f"--dhcp-range={FIRST_LEASE},{LAST_LEASE},255.255.255.0,1h", f"--dhcp-option=option:router,{GATEWAY}",
             f"--dhcp-option=option:dns-server,{GATEWAY}", f"--dhcp-leasefile={self.folder / 'leases'}",
             *records, ready=self.folder / "dnsmasq.pid")
+
+    def _start_silent_name_servers(self) -> None:
+        """They only note what reaches them."""
+        servers = [SILENT_NAME_SERVER, *([BUILT_IN_RESOLVER] if self.silent_resolver else [])]
+        log = self.folder / "silent.log"
+        ready = self.folder / "silent.ready"
+        self._start("python3", "-c", f"""
+import select, socket
+from pathlib import Path
+sinks = []
+for address in {servers!r}:
+    sinks.append(socket.socket(socket.AF_INET, socket.SOCK_DGRAM))
+    sinks[-1].bind((address, 53))
+Path("{ready}").touch()
+while True:
+    for sink in select.select(sinks, [], [])[0]:
+        data, sender = sink.recvfrom(512)
+        with open("{log}", "a") as file:
+            print(sink.getsockname()[0], sender[0], data.hex(), file=file, flush=True)
+""", ready=ready)
 
     def _start_web_server(self) -> None:
         folder = self.folder
