@@ -61,7 +61,7 @@ protected:
 
     // Types each group of keys once the browser waits for a key with none left, and gives the screen at each such
     // pause and at the end.
-    std::vector<std::string> Type(std::initializer_list<std::u16string> groups) {
+    std::vector<std::string> Type(const std::vector<std::u16string>& groups) {
         m_groups.assign(groups.begin(), groups.end());
         m_pauses.clear();
         ApplicationObject& application = *gSetupApplication;
@@ -241,4 +241,28 @@ TEST_F(TextBrowser, InputOutOfRangeIsExplainedAndTheOldValueStays) {
     EXPECT_FALSE(ScreenShows("Invalid Input Range"));
     EXPECT_EQ(ValueOf("Wide"), 64);
     EXPECT_TRUE(ScreenShows("Wide                    64"));
+}
+
+TEST_F(TextBrowser, APasswordTooShortOrNotConfirmedIsRefusedAndNothingChanges) {
+    Open({80, 24});
+    Type({{DOWN, u'\r'}, {UP, u'\r'}, {DOWN}});
+    ASSERT_EQ(FocusedPrompt(), "User Password");
+    const SETUP_CONTROL_RECORD& password = ControlNamed("User Password");
+    const auto cached = [&] {
+        Bytes value(GetValueWidth(password.Opcode));
+        GetCachedValue(password.VariableIndex, GetVarStoreOffset(password), value.size(), value.data());
+        return value;
+    };
+    const Bytes before = cached();
+
+    const std::pair<std::vector<std::u16string>, const char*> cases[] = {
+        {{u"\r", u"ab\r", u"\r"}, "Invalid Input Range"},
+        {{u"\r", u"secret\r", u"secrets\r", u"\r"}, "Invalid Password"},
+    };
+    for (const auto& [keys, message] : cases) {
+        const std::vector screens = Type(keys);
+        EXPECT_THAT(screens[screens.size() - 2], testing::HasSubstr(message));
+        EXPECT_FALSE(ScreenShows(message));
+        EXPECT_EQ(cached(), before) << message;
+    }
 }
