@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace host {
 namespace {
 
@@ -101,25 +103,26 @@ protected:
         EnterEngineSetup();
     }
 
-    // Publishing, folding into the tables and evaluating every condition; the removal is not counted.
+    // Publishing, folding into the tables and evaluating every condition; the removal is not counted. The quickest run
+    // is taken, which other work on the machine disturbs least.
     static double MicrosecondsToLoad(size_t questions, int runs) {
         const Bytes formset = MakeFormset(questions);
         auto* database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
-        double total = 0;
+        double quickest = std::numeric_limits<double>::max();
         for (int run = 0; run < runs; ++run) {
             EFI_HII_HANDLE handle = nullptr;
-            total += MicrosecondsPerRun(1, [&](int) {
-                handle = PublishPackageList(formset);
-                ApplyPackageChanges();
-                ForEachControlInUse(EvaluateControlCondition);
-            });
+            quickest = std::min(quickest, MicrosecondsPerRun(1, [&](int) {
+                                    handle = PublishPackageList(formset);
+                                    ApplyPackageChanges();
+                                    ForEachControlInUse(EvaluateControlCondition);
+                                }));
             size_t loaded = 0;
             ForEachControlInUse([&](const SETUP_CONTROL_RECORD& control) { loaded += control.HiiHandle == handle; });
             EXPECT_GE(loaded, questions) << "the formset was not taken in whole";
             database->RemovePackageList(database, handle);
             ApplyPackageChanges();
         }
-        return total / runs;
+        return quickest;
     }
 };
 
@@ -127,9 +130,9 @@ TEST_F(FormsBench, LoadingGrowsInStepWithTheQuestions) {
     constexpr size_t FEW = 200;
     constexpr size_t MANY = 2000;
     MicrosecondsToLoad(FEW, 1);
-    const double few = MicrosecondsToLoad(FEW, 20);
-    const double many = MicrosecondsToLoad(MANY, 5);
-    ReportFigure("Loading 200 questions", few / 1000, 50, "ms");
+    const double few = MicrosecondsToLoad(FEW, 50);
+    const double many = MicrosecondsToLoad(MANY, 10);
+    ReportFigure("Loading 200 questions", few / 1000, 5, "ms");
     ReportFigure("Loading 2,000 questions, against 200", many / few, 12, "times");
 }
 
