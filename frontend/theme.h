@@ -146,6 +146,11 @@ inline constexpr Style DROP_DOWN = {FIELD_FRAME,
                                     {PROP_DROP_DOWN_ARROW_HEIGHT, 28}};
 
 inline constexpr Style SWITCH = {{PROP_FONT_SIZE, 13},
+                                 {PROP_TEXT_COLOR, TEXT_SOFT},
+                                 {PROP_TEXT_COLOR_HOVER, TEXT},
+                                 {PROP_TEXT_COLOR_FOCUSED, TEXT},
+                                 {PROP_TEXT_COLOR_HOVER_FOCUSED, TEXT},
+                                 {PROP_TEXT_COLOR_DISABLED, TEXT_DISABLED},
                                  {PROP_SWITCH_LABEL_MODE, SWITCH_LABELS_ON_OFF},
                                  {PROP_SWITCH_ON_ID, PICTURE_SWITCH_ON},
                                  {PROP_SWITCH_ON_ID_FOCUSED, PICTURE_SWITCH_ON_FOCUSED},
