@@ -76,6 +76,17 @@ def test_tab_shows_the_messages_and_a_real_loader_starts_from_a_stick(guest):
     guest.wait_for_log(BOOT_MENU)
 
 
+def test_f8_offers_the_boot_devices_and_boots_the_chosen_one(guest):
+    guest.add_disk().install_boot_menu()
+    guest.power_on()
+    guest.press_until_log("f8", "Setup: dialog Please select boot device:")
+    guest.wait_for_still_screen()
+    guest.press("ret")
+    # Entering the menu counts as entering setup, which names the drive behind the option.
+    guest.wait_for_log(r'Booting Boot0000 "UEFI OS \(VORN SSD 64M\)"')
+    guest.wait_for_log(BOOT_MENU)
+
+
 def test_loader_on_nvme_gets_one_sound_logo_table_and_its_settings_survive_a_reset(guest):
     disk = Disk.create(guest.folder / "nvme.img", "SYSTEM", gpt=True)
     disk.write(REMOVABLE_LOADER, guest_program("loader_probe_app"))

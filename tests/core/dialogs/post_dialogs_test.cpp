@@ -197,6 +197,30 @@ TEST_F(PostDialogs, AMenuSkipsWhatCannotBeChosenWrapsAndAnswersHiddenItemsByThei
     EXPECT_EQ(menu.Status(), EFI_ABORTED);
 }
 
+TEST_F(PostDialogs, ALongMenuScrollsWithItsSelection) {
+    constexpr EFI_STRING_ID DEVICES_TITLE = 1000;
+    constexpr uint16_t DEVICE_COUNT = 30;
+    std::map<EFI_STRING_ID, std::u16string> texts{{DEVICES_TITLE, u"Boot Devices"}};
+    std::vector<POST_MENU_ITEM> items;
+    for (uint16_t device = 0; device < DEVICE_COUNT; ++device) {
+        texts[static_cast<EFI_STRING_ID>(device + 2)] = ToUtf16("Device " + std::to_string(device));
+        items.push_back({.TextId = static_cast<EFI_STRING_ID>(device + 2)});
+    }
+    const EFI_HII_HANDLE devices =
+        PublishPackageList(MakePackageList("6E2B0C41-93D5-4A7F-B8E6-1F0A4C7D3E52"_guid, {}, texts));
+    uint16_t selection = 0;
+    Dialog menu(
+        [&] { return Services().ShowPostMenu(devices, DEVICES_TITLE, 0, items.data(), DEVICE_COUNT, &selection); });
+    EXPECT_TRUE(ScreenShows("Device 18"));
+    EXPECT_FALSE(ScreenShows("Device 19"));
+    menu.Press(std::vector<EFI_INPUT_KEY>(19, DOWN));
+    EXPECT_FALSE(ScreenShows("Device 0 "));
+    EXPECT_TRUE(ScreenShows("Device 19"));
+    menu.Press({ENTER});
+    EXPECT_EQ(menu.Status(), EFI_SUCCESS);
+    EXPECT_EQ(selection, 19);
+}
+
 TEST_F(PostDialogs, AMenuStartsOnItsFirstItemWhenTheSelectionCannotBeChosen) {
     POST_MENU_ITEM items[] = {{.TextId = GREY, .Kind = POST_MENU_GRAYED}, {.TextId = FIRST}, {.TextId = LAST}};
     for (const uint16_t start : {0, 7}) {
