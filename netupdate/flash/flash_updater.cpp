@@ -149,7 +149,7 @@ std::u16string DescribeOfferedImage(ImageOrigin origin) {
     const FLASH_STATUS_BLOCK& status = *LocateProtocol<FLASH_PROTOCOL>()->StatusBlock;
     DebugPrint("Updater: offers %a version %a%a of %a\n", status.ModelName, status.VersionHigh, status.VersionLow,
                status.BuildDate);
-    const std::u16string information =
+    std::u16string information =
         FormatText(u"%s\n  Model: %a\n  Ver. %a%a\n  Date: %a", EngineText(STRING_UPDATER_IMAGE_INFORMATION),
                    status.ModelName, status.VersionHigh, status.VersionLow, status.BuildDate);
     if (origin == ImageOrigin::Download)
