@@ -240,8 +240,9 @@ EFI_STATUS OfferFirmwareImage(ByteSpan image, ImageOrigin origin) {
         showPage();
         return EFI_ABORTED;
     }
+    // From here until the machine resets or the write has failed, no key is read, so that nothing else can start.
     ShowUpdaterPage();
-    RunOneModalTurn();
+    PaintScreenNow();
     if (origin == ImageOrigin::Storage)
         ShowCanonicalFileName();
 
@@ -250,7 +251,6 @@ EFI_STATUS OfferFirmwareImage(ByteSpan image, ImageOrigin origin) {
     if (!EFI_ERROR(status))
         ResetAfterFlash();
     ShowMessageBoxIdText(STRING_UPDATER_FLASH_FAILED, errorText, POST_MSGBOX_OK);
-    RunOneModalTurn();
     HideFlashProgress();
     showPage();
     return status;
