@@ -29,7 +29,6 @@ enum class UpdateMethod { None, Storage, Internet };
 constexpr char16_t FIRST_VOLUME[] = u"fs0:\\";
 constexpr uint8_t TPM_IN_USE = 1;
 
-bool gFlashVolumesPresent = false;
 FolderView gFlashFolder(u".cap", u".CAP");
 UpdateMethod gUpdateMethodChoice = UpdateMethod::None;
 INTERNET_UPDATE_ENTRY gInternetUpdate{};
@@ -191,16 +190,16 @@ void StartInternetUpdate() {
 } // namespace
 
 EFI_STATUS FlashUpdaterMain() {
-    gFlashVolumesPresent = !EFI_ERROR(ScanFileSystems()) && gFileSystemVolumes.Count() != 0;
-    if (!gFlashVolumesPresent)
+    const bool volumesPresent = !EFI_ERROR(ScanFileSystems()) && gFileSystemVolumes.Count() != 0;
+    if (!volumesPresent)
         FreeFileSystemList();
     const std::optional<SETUP_VARIABLE> setup = ReadStoredSetup();
 
     gFlashFolder.SetPath(FIRST_VOLUME);
-    BuildFlashUpdaterPage(gFlashVolumesPresent, !setup || setup->HideBrandLogo == 0);
+    BuildFlashUpdaterPage(volumesPresent, !setup || setup->HideBrandLogo == 0);
     SetPathLine(gFlashFolder.Path());
     ShowCurrentFirmwareInfo();
-    if (gFlashVolumesPresent)
+    if (volumesPresent)
         FillFlashFileList();
 
     gPageBeforeUpdater = gCurrentPageTree;
