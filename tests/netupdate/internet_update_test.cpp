@@ -139,6 +139,16 @@ TEST_F(InternetUpdateTest, ATypeButtonActsOnItsSecondPressAndAFailedConnectionSa
     EXPECT_TRUE(Visible("Internet"));
 }
 
+TEST_F(InternetUpdateTest, APppoeAccountWithoutAServiceFailsWithItsMessage) {
+    SetNetworkStack(1, UEFI_FIRST);
+    Start();
+    Click("PPPoE");
+    Click("PPPoE");
+    Type("someone@example.net");
+    Click("OK");
+    EXPECT_TRUE(Visible("Connection Failed."));
+}
+
 TEST_F(InternetUpdateTest, TypedOctetsBecomeTheAddresses) {
     SetNetworkStack(1, UEFI_FIRST);
     Start();

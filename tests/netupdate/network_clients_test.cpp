@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "netupdate/internet/client_protocols.h"
+#include "netupdate/internet/update_connection.h"
 #include "platform/build_settings.h"
 #include "tests/host/firmware.h"
 #include "tests/host/network.h"
@@ -201,6 +202,32 @@ TEST_F(HttpClient, ResponsesThatCannotCompleteEndAtOnce) {
         EXPECT_EQ(GetReceiveProgress().total, 0U);
         SetUp();
     }
+}
+
+TEST(UpdateConnection, TheSecondCardIsTriedWhenTheFirstGetsNoLease) {
+    NetworkCard& first = NetworkCard::Add();
+    NetworkCard& second = NetworkCard::Add();
+    second.lease = LEASE;
+    second.nameServer = [](ByteSpan query) { return AliasThenAddress(query); };
+    ASSERT_EQ(ConnectUpdateNetwork({.type = ConnectionType::Dhcp, .serverName = HOST.data()}), EFI_SUCCESS);
+    EXPECT_TRUE(IsUpdateNetworkConnected());
+    EXPECT_TRUE(first.queries.empty());
+    EXPECT_EQ(second.queries.size(), 1U);
+    EXPECT_EQ(second.OpenChildren(), 1U); // the connection to the server
+
+    TakeUpdateNetworkDown();
+    EXPECT_FALSE(IsUpdateNetworkConnected());
+    EXPECT_EQ(second.OpenChildren(), 0U);
+}
+
+TEST(UpdateConnection, ASilentNameServerIsAskedThriceAndLeavesNothingOpen) {
+    NetworkCard& card = NetworkCard::Add();
+    card.lease = LEASE;
+    EXPECT_EQ(ConnectUpdateNetwork({.type = ConnectionType::Dhcp, .serverName = HOST.data()}), EFI_TIMEOUT);
+    EXPECT_FALSE(IsUpdateNetworkConnected());
+    EXPECT_EQ(card.queries.size(), 3U);
+    EXPECT_EQ(card.ArmedReceives(), 0U);
+    EXPECT_EQ(card.OpenChildren(), 0U);
 }
 
 } // namespace
