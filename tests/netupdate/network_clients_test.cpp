@@ -2,6 +2,7 @@
 
 #include "netupdate/internet/client_protocols.h"
 #include "netupdate/internet/update_connection.h"
+#include "netupdate/internet/update_server.h"
 #include "platform/build_settings.h"
 #include "tests/host/firmware.h"
 #include "tests/host/network.h"
@@ -171,6 +172,21 @@ TEST_F(HttpClient, IndexAndFileComeOverOneConnectionWithTheProgressCounted) {
     EXPECT_EQ(GetReceiveProgress().total, 0U);
     EXPECT_EQ(GetReceiveProgress().received, 0U);
     EXPECT_EQ(m_card.requests, Request("/i/B.idx") + Request("/f/FILE.CAP"));
+}
+
+TEST_F(HttpClient, WhatDoesNotFitItsBufferIsRefused) {
+    const std::string longPath = "/" + std::string(TCP_TRANSPORT::MAX_TRANSMIT_SIZE, 'p');
+    EXPECT_EQ(m_http.GetIndex(&m_http, m_context.get(), HOST.data(), longPath.c_str()), HTTP_FAILED);
+    EXPECT_TRUE(m_card.requests.empty());
+
+    // The download path holds 99 characters.
+    const std::string index =
+        "<version> 3999\n<release-date> 1/2/2018\n<path> /" + std::string(90, 'd') + "/FILE.CAP\n";
+    m_card.segments = {
+        Ascii("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(index.size()) + "\r\n\r\n" + index)};
+    m_http.HttpContext = m_context.get();
+    EXPECT_EQ(FetchUpdateOffer().kind, UpdateOffer::Kind::NotFound);
+    ASSERT_EQ(m_context->IdexDataptr.size(), 1U);
 }
 
 TEST_F(HttpClient, ASilentServerCostsTheIdleLimitAndTheConnection) {
