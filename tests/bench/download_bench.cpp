@@ -11,13 +11,22 @@ namespace host {
 namespace {
 
 constexpr size_t MEBIBYTE = size_t{1} << 20;
-constexpr int RUNS = 3;
+constexpr int RUNS = 5;
 
 class DownloadBench : public testing::Test {
 protected:
     DownloadBench() {
         InstallNetworkProtocols();
         m_card.segmentDelay = Duration{0};
+    }
+
+    // The server's answers for the coming runs, made before the clock runs.
+    void Prepare(size_t size) {
+        const std::string header = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(size) + "\r\n\r\n";
+        for (int run = 0; run < RUNS; ++run) {
+            m_card.segments.emplace_back(header.begin(), header.end());
+            m_card.segments.emplace_back(size, 0xA5);
+        }
     }
 
     // One download of that many bytes over a connection of its own.
@@ -31,8 +40,6 @@ protected:
         http.HTTPConnect(&http, m_card.Handle(), nullptr, context.get());
         download.HttpContext = context.get();
 
-        const std::string header = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(size) + "\r\n\r\n";
-        m_card.segments = {Bytes(header.begin(), header.end()), Bytes(size, 0xA5)};
         ByteSpan body;
         download.Download_File(&download, "update.vorn.example", "/f/FILE.CAP", false, false, &body);
         if (context->zipRom.size() != size)
@@ -44,7 +51,9 @@ protected:
 };
 
 TEST_F(DownloadBench, TimeGrowsInStepWithTheSize) {
+    Prepare(MEBIBYTE);
     const double small = MicrosecondsPerRun(RUNS, [&](int) { Download(MEBIBYTE); });
+    Prepare(16 * MEBIBYTE);
     const double large = MicrosecondsPerRun(RUNS, [&](int) { Download(16 * MEBIBYTE); });
     ReportFigure("Download of 16 MiB against one of 1 MiB", large / small, 20, "times as long");
 }
