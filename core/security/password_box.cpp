@@ -67,9 +67,11 @@ bool TryReadKey(KEY_CODE_RECORD& key) {
     return !key.IsPartial();
 }
 
+// The box may have been drawn before there was a console. Once one arrives it shows what is waiting for the keys.
 KEY_CODE_RECORD WaitForKey() {
     KEY_CODE_RECORD key{};
     while (!TryReadKey(key)) {
+        FlushScreen();
         CpuPause();
     }
     return key;

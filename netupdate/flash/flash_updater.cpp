@@ -68,6 +68,7 @@ bool FillFlashFileList() {
     std::optional<std::vector<std::u16string>> rows = gFlashFolder.ReadRows();
     if (!rows)
         return false;
+    DebugPrint("Updater: folder %s lists %d entries\n", gFlashFolder.Path(), rows->size());
     UI_NODE& list = NodeNamed(*gFlashUpdaterTree, FILE_LIST);
     list.Item.As<ITEM_STRING_LIST>() = {.Strings = std::move(*rows)};
     gFlashUpdaterTree->Raise(NODE_DIRTY_REBUILD);
@@ -97,8 +98,9 @@ void LeaveFlashUpdater() {
         ShowPage(gCurrentPageTree);
         return;
     }
-    // Without a page to go back to, as when the board started the updater, the machine starts afresh.
-    if (IsBootModeOneOf({BOOT_IN_RECOVERY_MODE}) || gPageBeforeUpdater == nullptr)
+    // When the board started the updater in place of setup, there is no page to go back to: the machine starts afresh,
+    // and the boot mode holds for one start only.
+    if (IsBootModeOneOf({BOOT_ON_FLASH_UPDATE, BOOT_IN_RECOVERY_MODE}) || gPageBeforeUpdater == nullptr)
         ResetNow();
     SwitchToPage(gPageBeforeUpdater, gFocusBeforeUpdater);
     gUpdateMethodChoice = UpdateMethod::None;
@@ -145,6 +147,8 @@ void OpenEntry(size_t row) {
 
 std::u16string DescribeOfferedImage(ImageOrigin origin) {
     const FLASH_STATUS_BLOCK& status = *LocateProtocol<FLASH_PROTOCOL>()->StatusBlock;
+    DebugPrint("Updater: offers %a version %a%a of %a\n", status.ModelName, status.VersionHigh, status.VersionLow,
+               status.BuildDate);
     const std::u16string information =
         FormatText(u"%s\n  Model: %a\n  Ver. %a%a\n  Date: %a", EngineText(STRING_UPDATER_IMAGE_INFORMATION),
                    status.ModelName, status.VersionHigh, status.VersionLow, status.BuildDate);
@@ -210,6 +214,7 @@ EFI_STATUS FlashUpdaterMain() {
     if (!IsBootModeOneOf({BOOT_ON_FLASH_UPDATE, BOOT_IN_RECOVERY_MODE})) {
         BuildUpdateMethodPage();
         ShowPage(gUpdateMethodTree);
+        DebugPrint("Setup: dialog %s\n", EngineText(STRING_UPDATE_METHOD_TITLE));
     }
     return ClearUpdateRequest();
 }
@@ -246,6 +251,7 @@ EFI_STATUS OfferFirmwareImage(ByteSpan image, ImageOrigin origin) {
         ResetAfterFlash();
     ShowMessageBoxIdText(STRING_UPDATER_FLASH_FAILED, errorText, POST_MSGBOX_OK);
     RunOneModalTurn();
+    HideFlashProgress();
     showPage();
     return status;
 }

@@ -71,7 +71,7 @@ constexpr LAYOUT_NODE_RECORD UPDATER_LAYOUT[] = {
     {.Name = UpdaterNodeName(5),
      .Parent = PAGE,
      .Widget = WIDGET_TYPE_IMAGE,
-     .Style = {style::TITLE_ICON, {PROP_IMAGE_ID, PICTURE_PROFILE_ICON}}},
+     .Style = {style::TITLE_ICON, {PROP_IMAGE_ID, PICTURE_UPDATER_ICON}}},
     {.Name = UpdaterNodeName(6),
      .Parent = PAGE,
      .Widget = WIDGET_TYPE_TEXT_LABEL,
@@ -228,7 +228,7 @@ constexpr LAYOUT_NODE_RECORD METHOD_LAYOUT[] = {
     {.Name = UpdaterNodeName(46),
      .Parent = METHOD_BUTTONS,
      .Widget = WIDGET_TYPE_IMAGE,
-     .Style = {Box(296, 4, 8, 27), {PROP_BACK_COLOR, theme::DIALOG_RULE}}},
+     .Style = {Box(299, 6, 2, 23), {PROP_BACK_COLOR, theme::DIALOG_RULE}}},
     {.Name = UpdaterNodeName(47),
      .Parent = METHOD_BUTTONS,
      .Widget = WIDGET_TYPE_PUSH_BUTTON,
@@ -312,6 +312,12 @@ void ShowFlashProgress() {
     SetFlashProgress(0, 0);
     SetFlashProgressVisible(true);
     RunOneModalTurn();
+}
+
+void HideFlashProgress() {
+    SetUpdaterLine(STRING_UPDATER_PROCESSING_LINE, u"", PROCESSING_LINE);
+    SetFlashProgressVisible(false);
+    ShowPage(gFlashUpdaterTree);
 }
 
 void SetFlashProgressVisible(bool visible) {

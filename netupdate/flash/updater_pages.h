@@ -54,5 +54,7 @@ void ShowImageFileInfo();
 
 // The bar shows how much of the image has been written; the help goes away meanwhile.
 void ShowFlashProgress();
+// The page as it was before, after a write that failed.
+void HideFlashProgress();
 void SetFlashProgressVisible(bool visible);
 void SetFlashProgress(uint32_t done, uint32_t total);

@@ -4,6 +4,7 @@
 #include "platform/protocols/picture_ids.h"
 #include "platform/uefi/image.h"
 #include "tests/host/firmware.h"
+#include "tests/host/memory.h"
 #include "tests/host/storage.h"
 #include "tests/support/gui_fixture.h"
 
@@ -62,6 +63,24 @@ TEST_F(Images, UnsupportedAndTruncatedFilesAreRefused) {
             EXPECT_TRUE(!decoded || whole.size() - size <= LONGEST_TRAILER) << name << " cut to " << size;
         }
     }
+}
+
+// The decoders must give back all they took, also when a file turns out damaged half-way through its pixels.
+TEST_F(Images, DamagedFilesAreRefusedWithoutKeepingMemory) {
+    Bytes badChecksum = Sample("picture.png");
+    const auto data = std::search(badChecksum.begin(), badChecksum.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+    ASSERT_NE(data, badChecksum.end());
+    data[8] ^= 0xFF;
+    Bytes hugeHeader = Sample("palette.bmp");
+    hugeHeader[17] = 0xFF;
+    Bytes wideRows = Sample("true_color.bmp");
+    wideRows[21] = 0x7F;
+
+    const size_t before = HeapBytesInUse();
+    for (const Bytes& file : {badChecksum, hugeHeader, wideRows}) {
+        EXPECT_EQ(DecodePicture(file), nullptr);
+    }
+    EXPECT_EQ(HeapBytesInUse(), before);
 }
 
 TEST_F(Images, FileIsFoundOnAnyFileSystemAndReadOnceButAFailureIsNotRemembered) {
