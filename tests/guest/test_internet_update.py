@@ -17,7 +17,7 @@ from tools.guest.variable_store import SETUP_VARIABLE_GUID
 NETWORK_STACK_NAME = "NetworkStackVar"
 NETWORK_ROM_POLICY = 431
 UEFI_FIRST = 6
-INDEX_PATH = "/updates/private/TOLVA-K770-MAXI.idx"
+INDEX_PATH = "/updates/private/VORN-K770-MAXI.idx"
 IMAGE_NAME = "K770MAXI.CAP"
 FIRMWARE_OFFSET = 2048
 

@@ -2,7 +2,7 @@
 nginx serves the update server's files. Everything lives in a network namespace, so no packet leaves the machine.
 
     with UpdateNetwork(guest.folder / "network") as network:
-        network.publish("/updates/private/TOLVA-K770-MAXI.idx", index)
+        network.publish("/updates/private/VORN-K770-MAXI.idx", index)
         network.attach(guest)
         guest.power_on()
 
