@@ -108,3 +108,14 @@ TEST(BuiltInFormsets, OneThatGrewIsParsedAnewAndTheLaterOnesKeepTheirPages) {
     EXPECT_THAT(TopPageTargets(), Contains(PageTitled("Second root").PageId));
     EXPECT_THAT(TopPageTargets(), Contains(PageTitled("First root").PageId));
 }
+
+TEST(RunTimeFormsets, ANewFormsetThatIsReplacedBeforeItIsReadComesInItsNewestForm) {
+    StoreSampleValues();
+    StartBoardAndDriver();
+    EnterEngineSetup();
+    FormsDriver driver(sample_forms::SAMPLE_PACKAGE_LIST);
+    driver.Update(sample_forms::GROWN_PACKAGE_LIST);
+    ApplyPackageChanges();
+    EXPECT_TRUE(FindPageByFormset(SAMPLE_GUID, 6)) << "the stale copy was taken";
+    EXPECT_EQ(DynamicPageCount(), 1);
+}

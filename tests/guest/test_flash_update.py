@@ -69,7 +69,7 @@ def test_an_image_from_a_stick_is_written_and_the_guest_resets_by_itself_after_b
 
     read_file_in_row(guest, ["up", "up"])
     guest.wait_for_log("Flash driver: started")
-    guest.wait_for_log("Updater: offers TOLVA K770-MAXI version 3901 of 06/14/2018")
+    guest.wait_for_log("Updater: offers VORN K770-MAXI version 3901 of 06/14/2018")
     wait_for_dialog(guest, "Do you really want to update BIOS?")
     guest.press("ret")
 

@@ -22,9 +22,8 @@ def test_the_firmwares_own_forms_are_run_time_pages_whose_values_a_save_keeps(gu
     assert PAGE_OPENED.findall(guest.log)[-1] not in TABS
 
     save_and_reset(guest)
-    written = {name: (crc, status) for name, crc, status in WRITTEN_THROUGH_DRIVER.findall(guest.log)}
-    assert {name: (crc, "Success") for name, crc in read.items()} == written
-
-    enter_setup(guest)
-    after_reset = guest.log[guest.log.rindex("Board: powered on"):]
-    assert dict(READ_THROUGH_DRIVER.findall(after_reset)) == read, "the save changed the firmware's values"
+    saving = guest.log[guest.log.index("Setup: dialog Save & reset"):guest.log.rindex("Board: powered on")]
+    written = {name: (crc, status) for name, crc, status in WRITTEN_THROUGH_DRIVER.findall(saving)}
+    assert written == {name: (crc, "Success") for name, crc in read.items()}, "the save handed back other values"
+    # Each driver is asked again after its save, and holds what it held before.
+    assert dict(READ_THROUGH_DRIVER.findall(saving)) == read

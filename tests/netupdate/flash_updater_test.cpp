@@ -27,7 +27,7 @@ constexpr size_t FIRMWARE_OFFSET = 2048;
 constexpr Duration RESET_DELAY = 5s;
 
 // An update whose flash driver is the board's own, as that of the sample image is.
-Bytes Update(const std::string& model = "TOLVA K770-MAXI") {
+Bytes Update(const std::string& model = "VORN K770-MAXI") {
     return UpdateImage(MakeImage([](EFI_LOADED_IMAGE_PROTOCOL&) { return board::InstallFlashProtocol(); }), model);
 }
 
@@ -46,7 +46,7 @@ struct LockedFlash {
                                             .BuildDate = "06/14/2018",
                                             .ModeWord = &modeWord,
                                             .RemainingCount = &remaining,
-                                            .ModelName = "TOLVA K770-MAXI",
+                                            .ModelName = "VORN K770-MAXI",
                                             .ErrorText = "The part is locked."};
     static inline FLASH_PROTOCOL protocol{.StatusBlock = &status, .Flash = Write, .CheckImage = Check};
 };
@@ -94,7 +94,7 @@ TEST_F(UpdaterTest, AnImageIsAskedAboutAndWrittenAsTheBarRisesAndTheMachineReset
     OpenFirstDrive();
     ReadFileAt({});
     EXPECT_TRUE(Shows("Do you really want to update BIOS?"));
-    EXPECT_TRUE(Shows("BIOS information:\n  Model: TOLVA K770-MAXI\n  Ver. 3901\n  Date: 06/14/2018"));
+    EXPECT_TRUE(Shows("BIOS information:\n  Model: VORN K770-MAXI\n  Ver. 3901\n  Date: 06/14/2018"));
     EXPECT_EQ(ToUtf8(HiiText(gEngineHiiHandle, STRING_UPDATER_FILE_VERSION_LINE)), "Version: 3901");
 
     PressCharacter(u'\r');
@@ -116,7 +116,7 @@ TEST_F(UpdaterTest, AnImageIsAskedAboutAndWrittenAsTheBarRisesAndTheMachineReset
     EXPECT_EQ(shares.back(), 100);
     EXPECT_EQ(ToBytes(board::FlashPartContents()), Bytes(image.begin() + FIRMWARE_OFFSET, image.end()));
     EXPECT_THAT(ToUtf8(HiiText(gEngineHiiHandle, STRING_UPDATER_PATH_LINE)),
-                HasSubstr("fs0:\\TOLVA K770-MAXI-VORN-3901.CAP"));
+                HasSubstr("fs0:\\VORN K770-MAXI-VORN-3901.CAP"));
 }
 
 TEST_F(UpdaterTest, FilesThatAreNotFirmwareForThisBoardAreRefusedWithTheirReason) {

@@ -22,7 +22,7 @@ Bytes LzmaGuidedSection(const Bytes& stream);
 
 // An update image for the reference board, as tools/image/update_image.py makes it: a capsule header, and the driver
 // in a volume that is nested, LZMA-compressed, in another.
-Bytes UpdateImage(const Bytes& flashDriver, const std::string& model = "TOLVA K770-MAXI",
+Bytes UpdateImage(const Bytes& flashDriver, const std::string& model = "VORN K770-MAXI",
                   const std::string& version = "3901");
 
 // The stock firmware's decoders of compressed and GUID-defined LZMA sections, which the test firmware lacks. LZMA

@@ -22,10 +22,8 @@ namespace {
 // In a group of keys, these stand for the keys without a character.
 constexpr char16_t SCAN_KEY_BASE = 0xE000;
 constexpr char16_t DOWN = SCAN_KEY_BASE + SCAN_DOWN;
-[[maybe_unused]] constexpr char16_t UP = SCAN_KEY_BASE + SCAN_UP;
-[[maybe_unused]] constexpr char16_t RIGHT = SCAN_KEY_BASE + SCAN_RIGHT;
-[[maybe_unused]] constexpr char16_t LEFT = SCAN_KEY_BASE + SCAN_LEFT;
-[[maybe_unused]] constexpr char16_t ESC = SCAN_KEY_BASE + SCAN_ESC;
+constexpr char16_t UP = SCAN_KEY_BASE + SCAN_UP;
+constexpr char16_t ESC = SCAN_KEY_BASE + SCAN_ESC;
 
 // The text-mode browser over the board's forms, driven by the loop that a caller of it would run.
 class TextBrowser : public testing::Test {
