@@ -350,6 +350,26 @@ NetworkCard& NetworkCard::Add() {
     return card;
 }
 
+void NetworkCard::AnswerEveryName(const EFI_IPv4_ADDRESS& address) {
+    nameServer = [address](ByteSpan query) {
+        constexpr uint8_t RECORD[] = {0xC0, 12, 0, 1, 0, 1, 0, 0, 0, 60, 0, 4};
+        Bytes answer(query.begin(), query.end());
+        answer[2] = 0x81;
+        answer[3] = 0x80;
+        answer[7] = 1;
+        answer.insert(answer.end(), std::begin(RECORD), std::end(RECORD));
+        answer.insert(answer.end(), address.begin(), address.end());
+        return std::optional(answer);
+    };
+}
+
+void NetworkCard::Serve(ByteSpan body) {
+    const std::string header = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+    Bytes response(header.begin(), header.end());
+    response.insert(response.end(), body.begin(), body.end());
+    segments.push_back(std::move(response));
+}
+
 size_t NetworkCard::ArmedReceives() const {
     size_t armed = 0;
     for (const CardState& state : gCards) {
