@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "frontend/variables.h"
 #include "netupdate/internet/client_protocols.h"
 #include "netupdate/internet/update_connection.h"
 #include "netupdate/internet/update_server.h"
@@ -7,6 +8,7 @@
 #include "tests/host/firmware.h"
 #include "tests/host/network.h"
 #include "tests/host/reports.h"
+#include "tests/host/variables.h"
 
 namespace host {
 namespace {
@@ -187,6 +189,31 @@ TEST_F(HttpClient, WhatDoesNotFitItsBufferIsRefused) {
     m_http.HttpContext = m_context.get();
     EXPECT_EQ(FetchUpdateOffer().kind, UpdateOffer::Kind::NotFound);
     ASSERT_EQ(m_context->IdexDataptr.size(), 1U);
+}
+
+TEST_F(HttpClient, TheFactoryFlagChoosesTheServerAndTheIndex) {
+    struct Case {
+        std::optional<uint8_t> flag;
+        std::string request;
+    };
+    const Case cases[] = {
+        {std::nullopt, "GET /updates/private/VORN-K770-MAXI.idx HTTP/1.1\r\n"
+                       "Accept: */*\r\nAccept-Encoding: gzip, deflate\r\nHost: update-private.vorn.example\r\n"},
+        {1, "GET /updates/private/VORN-K770-MAXI.idx HTTP/1.1\r\n"
+            "Accept: */*\r\nAccept-Encoding: gzip, deflate\r\nHost: update-private.vorn.example\r\n"},
+        {0, "GET /updates/public/VORN-K770-MAXI.idx HTTP/1.1\r\n"
+            "Accept: */*\r\nAccept-Encoding: gzip, deflate\r\nHost: update.vorn.example\r\n"},
+    };
+    m_http.HttpContext = m_context.get();
+    for (const Case& test : cases) {
+        if (test.flag)
+            StoreVariable(u"FTMActiveFlag", FRONT_END_VARIABLE_GUID, {*test.flag});
+        m_card.requests.clear();
+        // An index without a single entry offers nothing, rather than being up to date.
+        m_card.Serve(BytesOfElements(std::string_view("no entries")));
+        EXPECT_EQ(FetchUpdateOffer().kind, UpdateOffer::Kind::NotFound);
+        EXPECT_THAT(m_card.requests, testing::StartsWith(test.request));
+    }
 }
 
 TEST_F(HttpClient, ASilentServerCostsTheIdleLimitAndTheConnection) {
