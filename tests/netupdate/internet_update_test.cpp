@@ -115,6 +115,16 @@ TEST_F(InternetUpdateTest, AStackThatIsHalfOnIsAskedAboutAndUnreadableSettingsCh
     EXPECT_TRUE(VariableWrites().empty());
 }
 
+TEST_F(InternetUpdateTest, ASettingThatCannotBeStoredCostsNoReset) {
+    SetNetworkStack(0, 0);
+    Start();
+    FailVariableWrite(1);
+    Click("Yes");
+    EXPECT_FALSE(GetMachine().Reset());
+    EXPECT_FALSE(StoredVariable(UPDATE_REQUEST_VARIABLE_NAME, UPDATE_REQUEST_VARIABLE_GUID));
+    EXPECT_FALSE(Visible("Network Connection"));
+}
+
 TEST_F(InternetUpdateTest, ATypeButtonActsOnItsSecondPressAndAFailedConnectionSaysSo) {
     SetNetworkStack(1, UEFI_FIRST);
     Start();
