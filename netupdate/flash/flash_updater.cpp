@@ -29,7 +29,6 @@ enum class UpdateMethod { None, Storage, Internet };
 constexpr char16_t FIRST_VOLUME[] = u"fs0:\\";
 constexpr uint8_t TPM_IN_USE = 1;
 
-bool gFlashVolumesPresent = false;
 FolderView gFlashFolder(u".cap", u".CAP");
 UpdateMethod gUpdateMethodChoice = UpdateMethod::None;
 INTERNET_UPDATE_ENTRY gInternetUpdate{};
@@ -149,7 +148,7 @@ std::u16string DescribeOfferedImage(ImageOrigin origin) {
     const FLASH_STATUS_BLOCK& status = *LocateProtocol<FLASH_PROTOCOL>()->StatusBlock;
     DebugPrint("Updater: offers %a version %a%a of %a\n", status.ModelName, status.VersionHigh, status.VersionLow,
                status.BuildDate);
-    const std::u16string information =
+    std::u16string information =
         FormatText(u"%s\n  Model: %a\n  Ver. %a%a\n  Date: %a", EngineText(STRING_UPDATER_IMAGE_INFORMATION),
                    status.ModelName, status.VersionHigh, status.VersionLow, status.BuildDate);
     if (origin == ImageOrigin::Download)
@@ -191,16 +190,16 @@ void StartInternetUpdate() {
 } // namespace
 
 EFI_STATUS FlashUpdaterMain() {
-    gFlashVolumesPresent = !EFI_ERROR(ScanFileSystems()) && gFileSystemVolumes.Count() != 0;
-    if (!gFlashVolumesPresent)
+    const bool volumesPresent = !EFI_ERROR(ScanFileSystems()) && gFileSystemVolumes.Count() != 0;
+    if (!volumesPresent)
         FreeFileSystemList();
     const std::optional<SETUP_VARIABLE> setup = ReadStoredSetup();
 
     gFlashFolder.SetPath(FIRST_VOLUME);
-    BuildFlashUpdaterPage(gFlashVolumesPresent, !setup || setup->HideBrandLogo == 0);
+    BuildFlashUpdaterPage(volumesPresent, !setup || setup->HideBrandLogo == 0);
     SetPathLine(gFlashFolder.Path());
     ShowCurrentFirmwareInfo();
-    if (gFlashVolumesPresent)
+    if (volumesPresent)
         FillFlashFileList();
 
     gPageBeforeUpdater = gCurrentPageTree;
@@ -240,8 +239,9 @@ EFI_STATUS OfferFirmwareImage(ByteSpan image, ImageOrigin origin) {
         showPage();
         return EFI_ABORTED;
     }
+    // From here until the machine resets or the write has failed, no key is read, so that nothing else can start.
     ShowUpdaterPage();
-    RunOneModalTurn();
+    PaintScreenNow();
     if (origin == ImageOrigin::Storage)
         ShowCanonicalFileName();
 
@@ -250,7 +250,6 @@ EFI_STATUS OfferFirmwareImage(ByteSpan image, ImageOrigin origin) {
     if (!EFI_ERROR(status))
         ResetAfterFlash();
     ShowMessageBoxIdText(STRING_UPDATER_FLASH_FAILED, errorText, POST_MSGBOX_OK);
-    RunOneModalTurn();
     HideFlashProgress();
     showPage();
     return status;

@@ -37,13 +37,14 @@ void ResetConsoleInput(bool extendedVerification) {
         gST->ConIn->Reset(gST->ConIn, extendedVerification);
 }
 
-// A count above the start would move the bar backwards, so it is not shown.
+// A count above the start would move the bar backwards, so it is not shown. The screen follows, but no key is read:
+// nothing may leave the page or start anything else while the part is written.
 void EFIAPI FlashProgressCallback() {
     const uint32_t done = gFlashProgressStart - *gFlashProgressCounter;
     if (done > gFlashProgressStart)
         return;
     SetFlashProgress(done, gFlashProgressStart);
-    RunOneModalTurn();
+    PaintScreenNow();
 }
 
 void EFIAPI ResetSystemTimerCallback(EFI_EVENT, void*) {

@@ -311,7 +311,7 @@ void ShowFlashProgress() {
         DetachNodeTreeWidgets(*help);
     SetFlashProgress(0, 0);
     SetFlashProgressVisible(true);
-    RunOneModalTurn();
+    PaintScreenNow();
 }
 
 void HideFlashProgress() {

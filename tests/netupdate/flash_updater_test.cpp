@@ -99,11 +99,15 @@ TEST_F(UpdaterTest, AnImageIsAskedAboutAndWrittenAsTheBarRisesAndTheMachineReset
 
     PressCharacter(u'\r');
     std::vector<uint16_t> shares;
+    bool escapePressed = false;
     Duration writtenAt{};
     GetMachine().RunUntil([&] {
         const uint16_t share = UpdaterNode(updater_node::PROGRESS_BAR).Item.Number;
         if (shares.empty() || shares.back() != share)
             shares.push_back(share);
+        // A key during the write is not read: it must not take the user away from it.
+        if (shares.size() == 2 && !std::exchange(escapePressed, true))
+            host::PressKey(SCAN_ESC);
         if (writtenAt == Duration{} && DebugLog().find("Updater: written") != std::string::npos)
             writtenAt = Now();
         return GetMachine().Reset().has_value();

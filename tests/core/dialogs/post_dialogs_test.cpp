@@ -1,4 +1,5 @@
 #include "core/post/post_state.h"
+#include "forms/text/action_object.h"
 #include "tests/host/hii.h"
 #include "tests/support/post_fixture.h"
 
@@ -63,6 +64,22 @@ protected:
 
     static constexpr EFI_STRING_ID TITLE = 2, DIGITS = 3, MASKED = 4, FIRST = 5, GREY = 6, LAST = 7, HIDDEN = 8;
 };
+
+TEST_F(PostDialogs, TicksThatPassWhileADialogIsBusyComeAsOneActionBeforeTheNextKey) {
+    ActionObject action;
+    PressCharacter(u'x');
+    AdvanceClock(350ms);
+    ASSERT_EQ(action.GetAction(), EFI_SUCCESS);
+    EXPECT_TRUE(action.IsTimer());
+    EXPECT_EQ(action.Ticks(), 3U);
+    EXPECT_EQ(action.GetAction(), EFI_SUCCESS);
+    EXPECT_EQ(QueuedKeyCount(), 1U);
+
+    ASSERT_TRUE(action.NextAction());
+    EXPECT_EQ(action.Key().UnicodeChar, u'x');
+    action.ClearAction();
+    EXPECT_EQ(action.GetAction(), EFI_UNSUPPORTED);
+}
 
 TEST_F(PostDialogs, AYesNoBoxAnswersByTheButtonAndEscapeCountsAsTheSecond) {
     const std::pair<std::vector<EFI_INPUT_KEY>, uint8_t> cases[] = {{{ENTER}, 0}, {{RIGHT, ENTER}, 1}, {{ESCAPE}, 1}};

@@ -45,6 +45,21 @@ TEST_F(Images, EveryFormatShowsInItsSizeAndColors) {
     }
 }
 
+// The screen takes premultiplied pixels, whether the alpha comes with each pixel or from the palette.
+TEST_F(Images, TranslucentPicturesArePremultiplied) {
+    const struct {
+        const char* name;
+        uint32_t second;
+    } cases[] = {{"translucent.png", 0}, {"palette_alpha.png", 0xFF0000FF}};
+    for (const auto& [name, second] : cases) {
+        const std::unique_ptr<SkBitmap> bitmap = DecodePicture(Sample(name));
+        ASSERT_NE(bitmap, nullptr) << name;
+        EXPECT_FALSE(bitmap->isOpaque()) << name;
+        EXPECT_TRUE(IsNearColor(*bitmap->getAddr32(0, 0), 0x80800000, 1)) << name;
+        EXPECT_EQ(*bitmap->getAddr32(1, 0), second) << name;
+    }
+}
+
 TEST_F(Images, UnsupportedAndTruncatedFilesAreRefused) {
     Bytes withoutJfif = Sample("444.jpg");
     withoutJfif[3] = 0xE1;

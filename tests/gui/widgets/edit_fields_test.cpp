@@ -116,6 +116,7 @@ TEST_F(EditTest, TextAreaEditsAtTheCaretAndWritesBackWhatFits) {
     PressKey(SCAN_DOWN);
     PressKey(SCAN_RIGHT);
     Type(u"\bT\r");
+    PressKey(SCAN_NULL, u'\t', EFI_LEFT_SHIFT_PRESSED);
     EXPECT_EQ(area.GetEditText(), u"one\nT\nwo");
 
     Click(290, 390);

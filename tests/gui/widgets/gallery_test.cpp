@@ -327,6 +327,51 @@ TEST_F(GalleryTest, PicturesChartsContainersAndOpenEditors) {
     EXPECT_TRUE(MatchesReference("widget_gallery"));
 }
 
+// The owner may rebuild the screen from any report, so each control has to cope with its page going in its own call:
+// on the first report of any kind, or on the click that a key or the pointer makes.
+TEST_F(GalleryTest, EveryControlSurvivesAnOwnerThatRemovesItsPage) {
+    const std::vector<std::function<void()>> inputs = {
+        [this] { Click(100, 25); }, [this] { Type(u"\r"); },         [this] { Type(u"+"); },
+        [this] { Type(u"a"); },     [this] { PressKey(SCAN_DOWN); },
+    };
+    std::vector<Exhibit> exhibits = ListControls();
+    exhibits.insert(
+        exhibits.end(),
+        {
+            {WIDGET_TYPE_LIST_BOX, {}, DISPLAY_STYLE_OPTION, TypedValue::From(uint16_t{1}), NumberedOptions(4)},
+            WithText(WIDGET_TYPE_TEXT_AREA, {}, u"Two\nlines"),
+            {WIDGET_TYPE_TIME_EDITOR, SPIN_PANEL, DISPLAY_STYLE_TIME, TypedValue::From(MOMENT)},
+            {WIDGET_TYPE_EDIT_BOX, {}, DISPLAY_STYLE_PASSWORD, TypedValue::FromText(u"secret"), StringLimits{0, 20}},
+            {WIDGET_TYPE_EDIT_BOX,
+             {},
+             DISPLAY_STYLE_UINT8,
+             TypedValue::From(uint8_t{5}),
+             NumberRange{0, 255, 1, NUMBER_FORMAT_UNSIGNED}},
+        });
+    for (const bool onClickOnly : {false, true}) {
+        for (const Exhibit& exhibit : exhibits) {
+            for (const std::function<void()>& input : inputs) {
+                const WeakRef<CView> page = &AddPage();
+                CWidget& widget = Show(*page, exhibit, Bounds(10, 10, 180, 30));
+                Focus(widget);
+                widget.SetCallback([page, onClickOnly](void*, WidgetEvent& event) {
+                    if (page && (!onClickOnly || event.code == WIDGET_EVENT_CLICK)) {
+                        page->Remove();
+                    }
+                });
+                input();
+                MovePointer(150, 300);
+                PressKey(SCAN_UP);
+                RunFor(300);
+                if (page) {
+                    page->Remove();
+                }
+                EXPECT_TRUE(gGuiRefreshAllowed) << exhibit.type;
+            }
+        }
+    }
+}
+
 // Each page goes with a list open, animations and timers running, and a drag under way.
 TEST_F(GalleryTest, RebuildingEveryWidgetLeavesMemoryAndSlotsAsTheyWere) {
     const auto rebuild = [this](int times) {
