@@ -163,6 +163,9 @@ EFI_STATUS OpenPppoeSession(EFI_HANDLE card, const ConnectionRequest& request) {
 
 EFI_STATUS ConnectByPppoe(const ConnectionRequest& request) {
     NET_PPPOE_PROTOCOL* pppoe = gNetworkClients.pppoe;
+    // A build without the PPPoE service still has its instance, with no members.
+    if (pppoe->DeviceHandle == nullptr || pppoe->PPPOEInit == nullptr)
+        return EFI_UNSUPPORTED;
     PoolArray<EFI_HANDLE> cards;
     EFI_STATUS status = LogFailure(ListCards(pppoe, pppoe->DeviceHandle, cards), "vornpppoe->DeviceHandle = %r\n");
     if (!EFI_ERROR(status))

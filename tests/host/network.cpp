@@ -48,6 +48,7 @@ struct NetworkCard::Child {
     EFI_EVENT recycle = nullptr;
     EFI_TCP4_IO_TOKEN* tcpReceive = nullptr;
     Duration nextSegment{};
+    size_t segmentOffset = 0; // how much of the first segment went out already
 };
 
 namespace {
@@ -280,12 +281,15 @@ EFI_STATUS EFIAPI TcpPoll(EFI_TCP4_PROTOCOL* self) {
     }
     // What does not fit into the buffer comes with the next receive.
     EFI_NETWORK_FRAGMENT_DATA& fragment = token->Packet.RxData->FragmentTable[0];
-    Bytes& segment = card.segments.front();
-    const size_t length = std::min<size_t>(segment.size(), fragment.FragmentLength);
-    std::copy_n(segment.begin(), length, static_cast<uint8_t*>(fragment.FragmentBuffer));
-    segment.erase(segment.begin(), segment.begin() + static_cast<ptrdiff_t>(length));
-    if (segment.empty())
+    const Bytes& segment = card.segments.front();
+    const size_t length = std::min<size_t>(segment.size() - child.segmentOffset, fragment.FragmentLength);
+    std::copy_n(segment.begin() + static_cast<ptrdiff_t>(child.segmentOffset), length,
+                static_cast<uint8_t*>(fragment.FragmentBuffer));
+    child.segmentOffset += length;
+    if (child.segmentOffset == segment.size()) {
         card.segments.pop_front();
+        child.segmentOffset = 0;
+    }
     fragment.FragmentLength = token->Packet.RxData->DataLength = static_cast<uint32_t>(length);
     Complete(token->CompletionToken.Event, token->CompletionToken.Status, EFI_SUCCESS);
     return EFI_SUCCESS;
@@ -344,6 +348,26 @@ NetworkCard& NetworkCard::Add() {
     InstallProtocol(&card.m_handle, &state.tcpBinding, EFI_TCP4_PROTOCOL::SERVICE_BINDING_GUID);
     InstallProtocol<void>(&card.m_handle, nullptr, EFI_IP4_CONFIG_PROTOCOL_GUID);
     return card;
+}
+
+void NetworkCard::AnswerEveryName(const EFI_IPv4_ADDRESS& address) {
+    nameServer = [address](ByteSpan query) {
+        constexpr uint8_t RECORD[] = {0xC0, 12, 0, 1, 0, 1, 0, 0, 0, 60, 0, 4};
+        Bytes answer(query.begin(), query.end());
+        answer[2] = 0x81;
+        answer[3] = 0x80;
+        answer[7] = 1;
+        answer.insert(answer.end(), std::begin(RECORD), std::end(RECORD));
+        answer.insert(answer.end(), address.begin(), address.end());
+        return std::optional(answer);
+    };
+}
+
+void NetworkCard::Serve(ByteSpan body) {
+    const std::string header = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+    Bytes response(header.begin(), header.end());
+    response.insert(response.end(), body.begin(), body.end());
+    segments.push_back(std::move(response));
 }
 
 size_t NetworkCard::ArmedReceives() const {

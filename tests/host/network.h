@@ -26,6 +26,8 @@ public:
 
     // The name server's answer to each query; nothing for silence.
     std::function<std::optional<Bytes>(ByteSpan query)> nameServer;
+    // Has the name server give this address for every name.
+    void AnswerEveryName(const EFI_IPv4_ADDRESS& address);
     std::vector<Bytes> queries;
 
     // The web server sends one of these a turn after each receive; then it closes, or falls silent.
@@ -33,6 +35,8 @@ public:
     Duration segmentDelay = 100ms;
     bool closesAfterSegments = false;
     std::string requests;
+    // Adds a response of the code 200 with that body.
+    void Serve(ByteSpan body);
 
     // The receive tokens that a client has armed and not yet got back, over all children.
     size_t ArmedReceives() const;

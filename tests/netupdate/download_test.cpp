@@ -1,12 +1,11 @@
 #include "netupdate/net/download.h"
 
-#include <unistd.h>
-
 #include <gmock/gmock.h>
 
 #include "tests/host/firmware.h"
 #include "tests/host/paths.h"
 #include "tests/host/storage.h"
+#include "tests/support/zip_archive.h"
 
 namespace {
 
@@ -20,19 +19,6 @@ host::Bytes FirmwareLike(size_t size) {
     for (size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<uint8_t>(i % 251 < 200 ? 0xFF : i * 7);
     return bytes;
-}
-
-// An archive that the zip tool made of one file, stored under `entry` (which may name folders).
-host::Bytes ZipOf(const std::string& entry, const host::Bytes& contents, const std::string& options = "") {
-    const std::filesystem::path folder = host::BuildPath("zipped/" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
-    host::WriteHostFile(folder / entry, contents);
-    const std::string command = "cd '" + folder.string() + "' && zip -q -X " + options + " out.zip '" + entry + "'";
-    if (std::system(command.c_str()) != 0)
-        host::Fatal(command + " failed");
-    host::Bytes archive = host::ReadHostFile(folder / "out.zip");
-    std::filesystem::remove_all(folder);
-    return archive;
 }
 
 host::Bytes Changed(host::Bytes bytes, size_t offset, size_t size, uint32_t value) {
@@ -52,24 +38,24 @@ protected:
 };
 
 TEST_F(Unzip, AnArchiveOfTheZipToolIsUnpackedAndNamed) {
-    ASSERT_EQ(UnzipArchive(ZipOf("K770MAXI.ROM", m_image)), EFI_SUCCESS);
+    ASSERT_EQ(UnzipArchive(host::ZipOf("K770MAXI.ROM", m_image)), EFI_SUCCESS);
     EXPECT_EQ(host::ToBytes(m_context->Rom), m_image);
     EXPECT_EQ(std::u16string_view(m_context->outFileName), u"K770MAXI.ROM");
     EXPECT_EQ(std::u16string_view(gStg2BackupFileNames1[0].FileName), u"K770MAXI.ROM");
 }
 
 TEST_F(Unzip, EveryFaultOfTheArchiveIsACrcError) {
-    const host::Bytes good = ZipOf("K770MAXI.ROM", m_image);
+    const host::Bytes good = host::ZipOf("K770MAXI.ROM", m_image);
     const uint32_t compressedSize = LoadLittleEndian(ByteSpan(good).subspan(COMPRESSED_SIZE_OFFSET, 4));
     struct Case {
         std::string what;
         host::Bytes archive;
     };
     std::vector<Case> cases{
-        {"stored without compression", ZipOf("K770MAXI.ROM", m_image, "-0")},
+        {"stored without compression", host::ZipOf("K770MAXI.ROM", m_image, "-0")},
         {"cut inside the data", host::Bytes(good.begin(), good.begin() + 30 + 12 + compressedSize / 2)},
         {"cut inside the header", host::Bytes(good.begin(), good.begin() + 20)},
-        {"a name of 130 characters", ZipOf(std::string(130, 'N'), m_image)},
+        {"a name of 130 characters", host::ZipOf(std::string(130, 'N'), m_image)},
     };
     cases.push_back({"another CRC", Changed(good, CRC_OFFSET, 4, 0x12345678)});
     cases.push_back({"an uncompressed size too small", Changed(good, SIZE_OFFSET, 4, 1000)});
@@ -90,7 +76,7 @@ TEST_F(Unzip, TheCopyGoesToTheRootOfEveryUsbDriveUnderItsBareName) {
     // An older, longer file must not leave its tail behind.
     second.WriteFile("K770MAXI.ROM", host::Bytes(m_image.size() + 5000, 0xAA));
 
-    ASSERT_EQ(UnzipArchive(ZipOf("..\\../updates/K770MAXI.ROM", m_image)), EFI_SUCCESS);
+    ASSERT_EQ(UnzipArchive(host::ZipOf("..\\../updates/K770MAXI.ROM", m_image)), EFI_SUCCESS);
     EXPECT_EQ(CopyFileToUSB(*m_context, true), EFI_SUCCESS);
     for (const host::FileSystem* stick : {&first, &second}) {
         EXPECT_THAT(stick->FilePaths(), testing::ElementsAre("K770MAXI.ROM"));
@@ -101,7 +87,7 @@ TEST_F(Unzip, TheCopyGoesToTheRootOfEveryUsbDriveUnderItsBareName) {
 
 TEST_F(Unzip, WithoutUnpackingTheArchiveItselfIsCopied) {
     host::FileSystem& stick = host::FileSystem::AddUsbStick();
-    const host::Bytes archive = ZipOf("K770MAXI.ROM", m_image);
+    const host::Bytes archive = host::ZipOf("K770MAXI.ROM", m_image);
     ASSERT_TRUE(m_context->zipRom.Assign(archive));
     EXPECT_EQ(CopyFileToUSB(*m_context, false), EFI_SUCCESS);
     EXPECT_EQ(stick.ReadFile("Download.zip"), archive);

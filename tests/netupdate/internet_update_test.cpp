@@ -6,8 +6,11 @@
 #include "frontend/nodes/screens.h"
 #include "platform/protocols/boot_flow.h"
 #include "platform/protocols/setup_variable.h"
+#include "tests/host/network.h"
+#include "tests/host/reports.h"
 #include "tests/host/variables.h"
 #include "tests/support/setup_fixture.h"
+#include "tests/support/zip_archive.h"
 
 #include <gmock/gmock.h>
 
@@ -49,6 +52,11 @@ protected:
         SwitchToPage(&launcher);
         Settle();
         Click("Internet");
+    }
+
+    // Connecting and downloading take time, in which the machine shows nothing new.
+    bool RunUntilLogged(std::string_view text) {
+        return GetMachine().RunUntil([&] { return DebugLog().find(text) != std::string::npos; }) && (Settle(), true);
     }
 
     // Whether the text is on screen: its view and every one around it are visible.
@@ -107,6 +115,16 @@ TEST_F(InternetUpdateTest, AStackThatIsHalfOnIsAskedAboutAndUnreadableSettingsCh
     EXPECT_TRUE(VariableWrites().empty());
 }
 
+TEST_F(InternetUpdateTest, ASettingThatCannotBeStoredCostsNoReset) {
+    SetNetworkStack(0, 0);
+    Start();
+    FailVariableWrite(1);
+    Click("Yes");
+    EXPECT_FALSE(GetMachine().Reset());
+    EXPECT_FALSE(StoredVariable(UPDATE_REQUEST_VARIABLE_NAME, UPDATE_REQUEST_VARIABLE_GUID));
+    EXPECT_FALSE(Visible("Network Connection"));
+}
+
 TEST_F(InternetUpdateTest, ATypeButtonActsOnItsSecondPressAndAFailedConnectionSaysSo) {
     SetNetworkStack(1, UEFI_FIRST);
     Start();
@@ -137,6 +155,68 @@ TEST_F(InternetUpdateTest, ATypeButtonActsOnItsSecondPressAndAFailedConnectionSa
     Click("OK");
     EXPECT_FALSE(Visible("Connection Failed."));
     EXPECT_TRUE(Visible("Internet"));
+}
+
+std::string Entry(std::string_view version) {
+    return "<version> " + std::string(version) + "\r\n<release-date> 14/06/2018\r\n<path> /updates/k770/K770_" +
+           std::string(version) + ".zip\r\n";
+}
+
+TEST_F(InternetUpdateTest, TheNewestFileIsOfferedAndWhatIsNoFirmwareIsRefused) {
+    SetNetworkStack(1, UEFI_FIRST);
+    NetworkCard& card = NetworkCard::Add();
+    card.lease = {192, 0, 2, 77};
+    card.AnswerEveryName({198, 51, 100, 80});
+    const std::string index = Entry("3701") + Entry("3901") + Entry("3803");
+    card.Serve(BytesOfElements(index));
+    const Bytes notFirmware(70000, 0x42);
+    card.Serve(ZipOf("K770MAXI.CAP", notFirmware));
+
+    Start();
+    Click("DHCP");
+    Click("DHCP");
+    ASSERT_TRUE(RunUntilLogged("Internet update: download page"));
+    EXPECT_TRUE(Visible("K770_3901.zip"));
+    EXPECT_TRUE(Visible("Do you want to download this file \r\nand update your BIOS?"));
+    EXPECT_FALSE(Visible("Downloading, please wait…"));
+    SaveScreenshot("internet_update_download");
+    Click(NodeWithKey(network_dialog::DOWNLOAD_BUTTON));
+    ASSERT_TRUE(GetMachine().RunUntil([] { return Shows("Selected file is not a UEFI BIOS!"); }));
+    EXPECT_THAT(card.requests, testing::HasSubstr("GET /updates/k770/K770_3901.zip HTTP/1.1\r\n"));
+}
+
+TEST_F(InternetUpdateTest, ADamagedDownloadIsNotFoundAndTakesTheNetworkDown) {
+    SetNetworkStack(1, UEFI_FIRST);
+    NetworkCard& card = NetworkCard::Add();
+    card.lease = {192, 0, 2, 77};
+    card.AnswerEveryName({198, 51, 100, 80});
+    const std::string index = Entry("3901");
+    card.Serve(BytesOfElements(index));
+    Bytes archive = ZipOf("K770MAXI.CAP", Bytes(70000, 0x42));
+    archive[14] ^= 0xFF;
+    card.Serve(archive);
+
+    Start();
+    Click("DHCP");
+    Click("DHCP");
+    ASSERT_TRUE(RunUntilLogged("Internet update: download page"));
+    Click(NodeWithKey(network_dialog::DOWNLOAD_BUTTON));
+    ASSERT_TRUE(RunUntilLogged("Internet update: status page"));
+    Settle();
+    EXPECT_TRUE(Visible("File not found!"));
+    EXPECT_TRUE(Visible("Server connection failed.\r\nPlease check your connection and try again."));
+    EXPECT_EQ(card.OpenChildren(), 0U);
+    SaveScreenshot("internet_update_not_found");
+}
+
+TEST_F(InternetUpdateTest, APppoeAccountWithoutAServiceFailsWithItsMessage) {
+    SetNetworkStack(1, UEFI_FIRST);
+    Start();
+    Click("PPPoE");
+    Click("PPPoE");
+    Type("someone@example.net");
+    Click("OK");
+    EXPECT_TRUE(Visible("Connection Failed."));
 }
 
 TEST_F(InternetUpdateTest, TypedOctetsBecomeTheAddresses) {

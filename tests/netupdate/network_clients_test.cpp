@@ -1,10 +1,14 @@
 #include <gmock/gmock.h>
 
+#include "frontend/variables.h"
 #include "netupdate/internet/client_protocols.h"
+#include "netupdate/internet/update_connection.h"
+#include "netupdate/internet/update_server.h"
 #include "platform/build_settings.h"
 #include "tests/host/firmware.h"
 #include "tests/host/network.h"
 #include "tests/host/reports.h"
+#include "tests/host/variables.h"
 
 namespace host {
 namespace {
@@ -172,6 +176,46 @@ TEST_F(HttpClient, IndexAndFileComeOverOneConnectionWithTheProgressCounted) {
     EXPECT_EQ(m_card.requests, Request("/i/B.idx") + Request("/f/FILE.CAP"));
 }
 
+TEST_F(HttpClient, WhatDoesNotFitItsBufferIsRefused) {
+    const std::string longPath = "/" + std::string(TCP_TRANSPORT::MAX_TRANSMIT_SIZE, 'p');
+    EXPECT_EQ(m_http.GetIndex(&m_http, m_context.get(), HOST.data(), longPath.c_str()), HTTP_FAILED);
+    EXPECT_TRUE(m_card.requests.empty());
+
+    // The download path holds 99 characters.
+    const std::string index =
+        "<version> 3999\n<release-date> 1/2/2018\n<path> /" + std::string(90, 'd') + "/FILE.CAP\n";
+    m_card.segments = {
+        Ascii("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(index.size()) + "\r\n\r\n" + index)};
+    m_http.HttpContext = m_context.get();
+    EXPECT_EQ(FetchUpdateOffer().kind, UpdateOffer::Kind::NotFound);
+    ASSERT_EQ(m_context->IdexDataptr.size(), 1U);
+}
+
+TEST_F(HttpClient, TheFactoryFlagChoosesTheServerAndTheIndex) {
+    struct Case {
+        std::optional<uint8_t> flag;
+        std::string request;
+    };
+    const Case cases[] = {
+        {std::nullopt, "GET /updates/private/VORN-K770-MAXI.idx HTTP/1.1\r\n"
+                       "Accept: */*\r\nAccept-Encoding: gzip, deflate\r\nHost: update-private.vorn.example\r\n"},
+        {1, "GET /updates/private/VORN-K770-MAXI.idx HTTP/1.1\r\n"
+            "Accept: */*\r\nAccept-Encoding: gzip, deflate\r\nHost: update-private.vorn.example\r\n"},
+        {0, "GET /updates/public/VORN-K770-MAXI.idx HTTP/1.1\r\n"
+            "Accept: */*\r\nAccept-Encoding: gzip, deflate\r\nHost: update.vorn.example\r\n"},
+    };
+    m_http.HttpContext = m_context.get();
+    for (const Case& test : cases) {
+        if (test.flag)
+            StoreVariable(u"FTMActiveFlag", FRONT_END_VARIABLE_GUID, {*test.flag});
+        m_card.requests.clear();
+        // An index without a single entry offers nothing, rather than being up to date.
+        m_card.Serve(BytesOfElements(std::string_view("no entries")));
+        EXPECT_EQ(FetchUpdateOffer().kind, UpdateOffer::Kind::NotFound);
+        EXPECT_THAT(m_card.requests, testing::StartsWith(test.request));
+    }
+}
+
 TEST_F(HttpClient, ASilentServerCostsTheIdleLimitAndTheConnection) {
     m_card.segments = {Ascii("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly a part")};
     const Duration start = Now();
@@ -201,6 +245,32 @@ TEST_F(HttpClient, ResponsesThatCannotCompleteEndAtOnce) {
         EXPECT_EQ(GetReceiveProgress().total, 0U);
         SetUp();
     }
+}
+
+TEST(UpdateConnection, TheSecondCardIsTriedWhenTheFirstGetsNoLease) {
+    NetworkCard& first = NetworkCard::Add();
+    NetworkCard& second = NetworkCard::Add();
+    second.lease = LEASE;
+    second.nameServer = [](ByteSpan query) { return AliasThenAddress(query); };
+    ASSERT_EQ(ConnectUpdateNetwork({.type = ConnectionType::Dhcp, .serverName = HOST.data()}), EFI_SUCCESS);
+    EXPECT_TRUE(IsUpdateNetworkConnected());
+    EXPECT_TRUE(first.queries.empty());
+    EXPECT_EQ(second.queries.size(), 1U);
+    EXPECT_EQ(second.OpenChildren(), 1U); // the connection to the server
+
+    TakeUpdateNetworkDown();
+    EXPECT_FALSE(IsUpdateNetworkConnected());
+    EXPECT_EQ(second.OpenChildren(), 0U);
+}
+
+TEST(UpdateConnection, ASilentNameServerIsAskedThriceAndLeavesNothingOpen) {
+    NetworkCard& card = NetworkCard::Add();
+    card.lease = LEASE;
+    EXPECT_EQ(ConnectUpdateNetwork({.type = ConnectionType::Dhcp, .serverName = HOST.data()}), EFI_TIMEOUT);
+    EXPECT_FALSE(IsUpdateNetworkConnected());
+    EXPECT_EQ(card.queries.size(), 3U);
+    EXPECT_EQ(card.ArmedReceives(), 0U);
+    EXPECT_EQ(card.OpenChildren(), 0U);
 }
 
 } // namespace
