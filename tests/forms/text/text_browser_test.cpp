@@ -278,6 +278,7 @@ TEST_F(TextBrowser, AStepToADateThatTheClockRefusesTakesTheNearestDateThatItAcce
         std::u16string keys;
         EFI_TIME expected;
     };
+    // The last two step the year, which the clock takes only from 1900 to 9999.
     const Case cases[] = {
         {{2026, 1, 31}, u"+", {2026, 2, 1}},  {{2026, 3, 31}, u"-", {2026, 2, 28}},
         {{2024, 3, 31}, u"-", {2024, 2, 29}}, {{9999, 12, 31}, u"\t\t+", {9999, 12, 1}},
