@@ -11,6 +11,7 @@
 #include "forms/ifr/ifr_fields.h"
 #include "forms/text/browser/application_object.h"
 #include "tests/forms/sample_fixture.h"
+#include "tests/host/clock.h"
 #include "tests/host/console.h"
 #include "tests/host/hii.h"
 
@@ -262,5 +263,34 @@ TEST_F(TextBrowser, APasswordTooShortOrNotConfirmedIsRefusedAndNothingChanges) {
         EXPECT_THAT(screens[screens.size() - 2], testing::HasSubstr(message));
         EXPECT_FALSE(ScreenShows(message));
         EXPECT_EQ(cached(), before) << message;
+    }
+}
+
+TEST_F(TextBrowser, AStepToADateThatTheClockRefusesTakesTheNearestDateThatItAccepts) {
+    Open({100, 31});
+    ASSERT_TRUE(gSetupApplication->GoToPage(PageTitled("Main").PageId, PageChange::FromMenu));
+    for (int rows = 0; rows < 20 && FocusedPrompt() != "System Date"; ++rows)
+        Type({{DOWN}});
+    ASSERT_EQ(FocusedPrompt(), "System Date");
+
+    struct Case {
+        EFI_TIME clock;
+        std::u16string keys;
+        EFI_TIME expected;
+    };
+    // The last two step the year, which the clock takes only from 1900 to 9999.
+    const Case cases[] = {
+        {{2026, 1, 31}, u"+", {2026, 2, 1}},  {{2026, 3, 31}, u"-", {2026, 2, 28}},
+        {{2024, 3, 31}, u"-", {2024, 2, 29}}, {{9999, 12, 31}, u"\t\t+", {9999, 12, 1}},
+        {{1900, 3, 31}, u"-", {1900, 3, 28}},
+    };
+    for (const Case& step : cases) {
+        SetRealTimeClock(step.clock);
+        Type({step.keys});
+        EFI_TIME time{};
+        gRT->GetTime(&time, nullptr);
+        EXPECT_EQ(std::tuple(time.Year, time.Month, time.Day),
+                  std::tuple(step.expected.Year, step.expected.Month, step.expected.Day))
+            << step.clock.Year << "-" << int(step.clock.Month) << "-" << int(step.clock.Day);
     }
 }
