@@ -136,7 +136,8 @@ void CDropDown::SetValue(TypedValue value) {
 
 // Takes on the colours of the list's marker or of the text's escape, and returns what is to be shown.
 std::u16string_view CDropDown::Decorate(const OptionList& list, std::u16string_view text) {
-    const auto marker = ParseOptionMarker(list);
+    // Only a list of options carries a marker; another display style shows its third text as it is.
+    const auto marker = GetDisplayStyle() == DISPLAY_STYLE_OPTION ? ParseOptionMarker(list) : std::nullopt;
     SetMarkerShown(marker && marker->overrides);
     if (m_markerShown) {
         for (const Look look : {Look::Normal, Look::Focused, Look::Hover}) {

@@ -157,6 +157,19 @@ TEST_F(EditTest, DateFieldsWrapByTheCalendarAndSetReportsThem) {
     EXPECT_TRUE(HasFocus(editor));
 }
 
+TEST_F(EditTest, DateArrowsFollowTheFieldThatTabFocused) {
+    const EFI_TIME start = {.Year = 2000, .Month = 1, .Day = 31};
+    auto& editor = AddField<CDateEditor>({}, DISPLAY_STYLE_DATE, TypedValue::From(start));
+    PressEnter();
+    Type(u"\t");
+    PressKey(SCAN_UP);
+    EXPECT_EQ(editor.GetFieldText(0), u" 31 ");
+    EXPECT_EQ(editor.GetFieldText(1), u" 02 ");
+    PressKey(SCAN_RIGHT);
+    PressKey(SCAN_DOWN);
+    EXPECT_EQ(editor.GetFieldText(2), u"1999");
+}
+
 TEST_F(EditTest, TimePanelWorksByPointerAndClosesWithoutWriting) {
     const Properties panel = {
         {PROP_WIDTH, 180}, {PROP_AUTO_HEIGHT, 1}, {PROP_EDITOR_FIELD_WIDTH, 60}, {PROP_EDITOR_FIELD_HEIGHT, 30}};
