@@ -72,6 +72,12 @@ bool IsIntegerStyle(DisplayStyle style) {
     return ReadTypedInteger({}, style).has_value();
 }
 
+// Labels pass no format of their own, and a 64-bit unsigned value must neither show as negative nor be refused or cut
+// short when it is typed back in.
+NumberFormat EffectiveFormat(DisplayStyle style, NumberFormat format) {
+    return style == DISPLAY_STYLE_UINT64 && format == NUMBER_FORMAT_SIGNED ? NUMBER_FORMAT_UNSIGNED : format;
+}
+
 } // namespace
 
 std::optional<uint64_t> ReadTypedInteger(const TypedValue& value, DisplayStyle style) {
@@ -101,9 +107,7 @@ std::optional<std::u16string> FormatTypedValue(const TypedValue& value, DisplayS
         return std::nullopt;
     }
     if (const std::optional<uint64_t> number = ReadTypedInteger(value, style)) {
-        // Labels pass no format of their own, and must not show a large unsigned value as negative.
-        const bool unsignedValue = style == DISPLAY_STYLE_UINT64 && format == NUMBER_FORMAT_SIGNED;
-        return FormatTypedInteger(*number, unsignedValue ? NUMBER_FORMAT_UNSIGNED : format);
+        return FormatTypedInteger(*number, EffectiveFormat(style, format));
     }
 
     switch (style) {
@@ -133,6 +137,7 @@ std::u16string FormatTypedTime(const EFI_TIME& time, DisplayStyle style) {
 
 void ParseTypedValue(std::u16string_view text, TypedValue& value, DisplayStyle style, NumberFormat format) {
     if (IsIntegerStyle(style)) {
+        format = EffectiveFormat(style, format);
         const auto number = format == NUMBER_FORMAT_HEX ? ParseHexValue(text) : ParseDecimalValue(text, format);
         value = number ? TypedValue::From(*number) : TypedValue();
         return;
@@ -155,5 +160,5 @@ void ParseTypedValue(std::u16string_view text, TypedValue& value, DisplayStyle s
 
 uint16_t CountTypedDigits(const TypedValue& value, NumberFormat format, DisplayStyle style) {
     const uint64_t number = ReadTypedInteger(value, style).value_or(0);
-    return number == 0 ? 0 : static_cast<uint16_t>(FormatTypedInteger(number, format).size());
+    return number == 0 ? 0 : static_cast<uint16_t>(FormatTypedInteger(number, EffectiveFormat(style, format)).size());
 }

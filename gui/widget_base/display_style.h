@@ -26,6 +26,7 @@ enum DisplayStyle : uint32_t {
     DISPLAY_STYLE_TIME_HM = 116,
 };
 
+// DISPLAY_STYLE_UINT64 takes NUMBER_FORMAT_SIGNED for unsigned, since no 64-bit unsigned value is negative.
 enum NumberFormat : uint8_t {
     NUMBER_FORMAT_SIGNED = 0,
     NUMBER_FORMAT_UNSIGNED = 16,

@@ -17,7 +17,7 @@ TEST(DisplayStyle, FormatsEveryKindOfValue) {
         {ones, DISPLAY_STYLE_INT32, NUMBER_FORMAT_SIGNED, u"-1"},
         {ones, DISPLAY_STYLE_UINT32, NUMBER_FORMAT_HEX, u"FFFFFFFF"},
         {ones, DISPLAY_STYLE_INT32, NUMBER_FORMAT_HEX, u"FFFFFFFFFFFFFFFF"},
-        {ones, DISPLAY_STYLE_UINT64, NUMBER_FORMAT_UNSIGNED, u"18446744073709551615"},
+        {ones, DISPLAY_STYLE_UINT64, NUMBER_FORMAT_SIGNED, u"18446744073709551615"},
         {TypedValue::From(INT64_MIN), DISPLAY_STYLE_INT64, NUMBER_FORMAT_SIGNED, u"-9223372036854775808"},
         {TypedValue::From<uint8_t>(0), DISPLAY_STYLE_UINT64, NUMBER_FORMAT_HEX, u"0"},
         {TypedValue::From<uint8_t>(2), DISPLAY_STYLE_BOOLEAN, {}, u"1"},
@@ -38,6 +38,7 @@ TEST(DisplayStyle, ParsesNumbersExactlyOrNotAtAll) {
         std::u16string_view text;
         NumberFormat format;
         std::optional<uint64_t> number;
+        DisplayStyle style = DISPLAY_STYLE_INT64;
     } cases[] = {
         {u"1a", NUMBER_FORMAT_HEX, 26},
         {u"", NUMBER_FORMAT_HEX, 0},
@@ -52,10 +53,12 @@ TEST(DisplayStyle, ParsesNumbersExactlyOrNotAtAll) {
         {u"18446744073709551615", NUMBER_FORMAT_UNSIGNED, UINT64_MAX},
         {u"18446744073709551616", NUMBER_FORMAT_UNSIGNED, std::nullopt},
         {u"-1", NUMBER_FORMAT_UNSIGNED, std::nullopt},
+        {u"18446744073709551615", NUMBER_FORMAT_SIGNED, UINT64_MAX, DISPLAY_STYLE_UINT64},
+        {u"-1", NUMBER_FORMAT_SIGNED, std::nullopt, DISPLAY_STYLE_UINT64},
     };
     for (const auto& each : cases) {
         TypedValue value = TypedValue::FromText(u"old");
-        ParseTypedValue(each.text, value, DISPLAY_STYLE_UINT64, each.format);
+        ParseTypedValue(each.text, value, each.style, each.format);
         EXPECT_EQ(value, each.number ? TypedValue::From(*each.number) : TypedValue()) << &each - cases;
     }
 }
@@ -73,6 +76,8 @@ TEST(DisplayStyle, CountsDigitsWithTheSignAndNoneForZero) {
     EXPECT_EQ(CountTypedDigits(TypedValue::From<int8_t>(-128), NUMBER_FORMAT_SIGNED, DISPLAY_STYLE_INT8), 4);
     EXPECT_EQ(CountTypedDigits(TypedValue::From<uint8_t>(255), NUMBER_FORMAT_HEX, DISPLAY_STYLE_UINT8), 2);
     EXPECT_EQ(CountTypedDigits(TypedValue::From<uint8_t>(0), NUMBER_FORMAT_UNSIGNED, DISPLAY_STYLE_UINT8), 0);
+    EXPECT_EQ(CountTypedDigits(TypedValue::From(UINT64_MAX), NUMBER_FORMAT_SIGNED, DISPLAY_STYLE_UINT64), 20)
+        << "as many as it shows";
 }
 
 } // namespace
