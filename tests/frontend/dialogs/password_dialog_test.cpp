@@ -13,11 +13,22 @@ TEST_F(PasswordDialog, ANewPasswordIsConfirmedInAnyCaseAndAskedForAfterTheSave) 
         Type("abc\rABC\r\r");
         EXPECT_FALSE(Shows("Invalid"));
 
-        Open({"Main", "Security", "Administrator Password"});
-        Type("abd\rxyz\rxyz\r\r");
-        EXPECT_TRUE(Shows("Invalid Current Password. Retry?"));
-        PressKey(SCAN_ESC);
-        PressKey(SCAN_ESC);
+        const struct {
+            const char* typed;
+            const char* answer;
+        } changes[] = {
+            {"abd\rxyz\rxyz\r\r", "Invalid Current Password. Retry?"},
+            {"\r\r\r\r", "Invalid Password"},
+            {"abc\rxy\rxy\r\r", "Invalid Password"},
+            {"abc\r\r\r\r", "Clear Old Password. Continue?"},
+        };
+        for (const auto& [typed, answer] : changes) {
+            Open({"Main", "Security", "Administrator Password"});
+            Type(typed);
+            EXPECT_TRUE(Shows(answer)) << typed;
+            PressKey(SCAN_ESC);
+            PressKey(SCAN_ESC);
+        }
         PressKey(SCAN_F10);
         Click("Ok");
         ASSERT_TRUE(GetMachine().RunToEnd());
