@@ -69,6 +69,34 @@ TEST_F(PasswordPrompt, TheUserPasswordBootsButNeverOpensSetupAndTheAdministrator
     });
 }
 
+TEST_F(PasswordPrompt, EitherStoredFormIsAcceptedInAnyCase) {
+    const auto encoded = [](std::u16string_view text) {
+        std::u16string field(SETUP_PASSWORD_LENGTH, u'\0');
+        text.copy(field.data(), field.size());
+        EncodePassword(field.data(), field.size() * sizeof(char16_t));
+        return field;
+    };
+    const struct {
+        std::u16string user;
+        std::u16string administrator;
+        std::string typed;
+        uint8_t isUser;
+    } cases[] = {
+        {u"ABC", u"", "abc", 0}, // a lone user password cannot lock the owner out of setup
+        {encoded(u"ABC"), u"XYZ", "aBc", 1},
+        {u"ABC", encoded(u"ABC"), "abc", 0},
+    };
+    onLoader = [](auto&) { ResetMachine(EfiResetCold); };
+    for (const auto& each : cases) {
+        RunOneBoot([&] {
+            StorePasswords(each.user, each.administrator);
+            ASSERT_TRUE(WaitForPrompt());
+            Enter(each.typed + "\r");
+            EXPECT_EQ(SystemAccess(), each.isUser) << each.typed;
+        });
+    }
+}
+
 TEST_F(PasswordPrompt, ThreeWrongEntriesLockTheMachine) {
     StorePasswords(u"ABC", u"XYZ");
     ASSERT_TRUE(WaitForPrompt());
