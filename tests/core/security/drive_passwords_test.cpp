@@ -68,6 +68,13 @@ TEST_F(DrivePasswords, ALockedDriveIsAskedForByItsNameAndTheBootGoesOnWithoutIt)
     EXPECT_THAT(RunToEnd(), ElementsAre("freeze", "1", "setup"));
     EXPECT_THAT(ErrorCodes(), testing::Contains(POST_ERROR_DRIVE_LOCKED));
     EXPECT_EQ(StoredVariable(DRIVE_SECURITY_VARIABLE_NAME, DRIVE_SECURITY_VARIABLE_GUID).value_or(Bytes{}).at(0), 1);
+
+    // Once the drives are frozen, one that comes late is not asked for.
+    Drive late(trail, u"DISK B");
+    late.Install(4);
+    InstallProtocolOnNewHandle<void>(nullptr, DRIVE_SECURITY_READY_GUID);
+    EXPECT_FALSE(ScreenShows("DISK B"));
+    EXPECT_EQ(StoredVariable(DRIVE_SECURITY_VARIABLE_NAME, DRIVE_SECURITY_VARIABLE_GUID).value_or(Bytes{}).at(0), 2);
 }
 
 TEST_F(DrivePasswords, ADriveThatDoesNotAnswerIsLeftOutOfTheList) {
