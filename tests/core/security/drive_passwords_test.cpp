@@ -3,48 +3,14 @@
 #include "platform/protocols/post_codes.h"
 #include "tests/host/reports.h"
 #include "tests/support/post_fixture.h"
+#include "tests/support/security_drive.h"
 
 namespace host {
 namespace {
 
 using testing::ElementsAre;
 
-// A drive with the security feature that keeps what it is asked for in the test's trail.
-struct Drive : HDD_SECURITY_PROTOCOL {
-    explicit Drive(std::vector<std::string>& trail, std::u16string_view model, uint16_t status = HDD_SECURITY_LOCKED)
-        : HDD_SECURITY_PROTOCOL{.GetSecurityStatus = ReadStatus, .Unlock = Unlock, .Freeze = Freeze},
-          status(status | HDD_SECURITY_SUPPORTED | HDD_SECURITY_ENABLED), trail(trail) {
-        Mode = HDD_SECURITY_MODE_MODEL;
-        std::fill(std::begin(Model), std::end(Model), u' ');
-        model.copy(Model, HDD_MODEL_LENGTH);
-    }
-
-    void Install(uint8_t device) {
-        handle = AddPciDevice(device, 0);
-        InstallProtocol(&handle, static_cast<HDD_SECURITY_PROTOCOL*>(this));
-    }
-
-    static EFI_STATUS EFIAPI ReadStatus(HDD_SECURITY_PROTOCOL* self, uint16_t* status) {
-        const auto& drive = *static_cast<Drive*>(self);
-        *status = drive.status;
-        return drive.answers ? EFI_SUCCESS : EFI_DEVICE_ERROR;
-    }
-    static EFI_STATUS EFIAPI Unlock(HDD_SECURITY_PROTOCOL* self, HDD_PASSWORD_KIND, const HDD_PASSWORD* password) {
-        auto& drive = *static_cast<Drive*>(self);
-        drive.unlocks.push_back(ToBytes(AsBytes(*password)));
-        return EFI_ACCESS_DENIED;
-    }
-    static EFI_STATUS EFIAPI Freeze(HDD_SECURITY_PROTOCOL* self) {
-        static_cast<Drive*>(self)->trail.push_back("freeze");
-        return EFI_SUCCESS;
-    }
-
-    uint16_t status;
-    bool answers = true;
-    std::vector<std::string>& trail;
-    std::vector<Bytes> unlocks;
-    EFI_HANDLE handle = nullptr;
-};
+using Drive = SecurityDrive;
 
 using DrivePasswords = PostTest;
 

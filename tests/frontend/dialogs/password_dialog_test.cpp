@@ -1,4 +1,6 @@
 #include "core/post/post_state.h"
+#include "platform/protocol.h"
+#include "tests/support/security_drive.h"
 #include "tests/support/setup_fixture.h"
 
 namespace host {
@@ -42,6 +44,19 @@ TEST_F(PasswordDialog, ANewPasswordIsConfirmedInAnyCaseAndAskedForAfterTheSave) 
             PressCharacter(character);
         EXPECT_TRUE(GetMachine().RunUntil([] { return gPostState == POST_STATE_SETUP_RUNNING; }));
     });
+}
+
+TEST_F(PasswordDialog, ADrivePasswordThatTheDriveRefusesIsNotStored) {
+    std::vector<std::string> trail;
+    SecurityDrive drive(trail, u"DISK A", 0);
+    InstallBoard();
+    drive.Install(3);
+    InstallProtocolOnNewHandle<void>(nullptr, DRIVE_SECURITY_READY_GUID);
+    EnterSetup();
+    Open({"Main", "Security", "DISK A", "Set User Password"});
+    Type("pw\rpw\r\r");
+    EXPECT_TRUE(Shows("The new password was not accepted. Retry?"));
+    EXPECT_EQ(trail, std::vector<std::string>{"set password"});
 }
 
 } // namespace
