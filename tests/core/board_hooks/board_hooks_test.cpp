@@ -3,9 +3,12 @@
 #include "core/board_hooks/boot_hooks.h"
 #include "core/board_hooks/post_hooks.h"
 #include "core/board_hooks/setup_hooks.h"
+#include "core/hooks/hooks.h"
+#include "core/variables/value_cache.h"
 #include "platform/protocols/ahci_bus.h"
 #include "platform/protocols/board_boot.h"
 #include "platform/protocols/board_post.h"
+#include "platform/protocols/board_security.h"
 #include "platform/protocols/hdd_security.h"
 #include "platform/protocols/setup_variable.h"
 #include "platform/uefi/acpi.h"
@@ -194,6 +197,33 @@ TEST(BoardHooks, TheVendorLoaderMustLieInItsOwnFolderUnderEfi) {
         LaunchVendorOsLoader();
         EXPECT_EQ(gCalls.size(), started ? 1U : 0U) << ToUtf8(folder);
     }
+}
+
+// A TPM 2.0 with SHA-1, SHA-256 and SM3 banks, of which SHA-256 and SM3 are active.
+TEST(BoardHooks, TheTpmDriversFindingsGoIntoTheSettings) {
+    constexpr uint64_t TPM_ACCESS_REGISTER = 0xFED40000;
+    static TPM_STATE_PROTOCOL tpm{.SupportedBanks = 0x13};
+    tpm.Flags[TPM_FLAG_VERSION_2] = 1;
+    InstallProtocolOnNewHandle(&tpm);
+    StoreVariable(PCR_BITMAP_VARIABLE_NAME, PCR_BITMAP_VARIABLE_GUID, ToBytes(AsBytes(uint32_t{0x12})));
+    StartBoardAndDriver();
+    EnterEngineSetup();
+    // Where the front end publishes the setup services, through which the handler finds the settings.
+    RunHook(HOOK_SETUP_START);
+    const auto setupByte = [](size_t offset) { return gCurrentValueCache[VARIABLE_SETUP][offset]; };
+    const uint8_t discrete = 1;
+    ASSERT_EQ(SetCachedValue(VARIABLE_SETUP, offsetof(SETUP_VARIABLE, TpmDiscrete), 1, &discrete), EFI_SUCCESS);
+    TestHardware().memory[TPM_ACCESS_REGISTER] = 0xFF;
+
+    ApplyTpmSetupState();
+    EXPECT_EQ(setupByte(offsetof(SETUP_VARIABLE, TpmAbsent)), 1);
+    EXPECT_EQ(setupByte(offsetof(SETUP_VARIABLE, Tpm20Device)), 1);
+    const ByteSpan active =
+        ByteSpan(gCurrentValueCache[VARIABLE_SETUP]).subspan(offsetof(SETUP_VARIABLE, PcrBankActive), 5);
+    const ByteSpan supported =
+        ByteSpan(gCurrentValueCache[VARIABLE_SETUP]).subspan(offsetof(SETUP_VARIABLE, PcrBankSupported), 5);
+    EXPECT_THAT(ToBytes(active), ElementsAre(0, 2, 0, 0, 0x10)) << "the bits are kept as they are masked";
+    EXPECT_THAT(ToBytes(supported), ElementsAre(1, 2, 0, 0, 1));
 }
 
 TEST(BoardHooks, TheHandlersThatNeedNoProtocol) {
