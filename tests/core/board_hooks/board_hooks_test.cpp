@@ -9,6 +9,7 @@
 #include "platform/protocols/board_boot.h"
 #include "platform/protocols/board_post.h"
 #include "platform/protocols/board_security.h"
+#include "platform/protocols/engine_setup_variable.h"
 #include "platform/protocols/hdd_security.h"
 #include "platform/protocols/setup_variable.h"
 #include "platform/uefi/acpi.h"
@@ -224,6 +225,33 @@ TEST(BoardHooks, TheTpmDriversFindingsGoIntoTheSettings) {
         ByteSpan(gCurrentValueCache[VARIABLE_SETUP]).subspan(offsetof(SETUP_VARIABLE, PcrBankSupported), 5);
     EXPECT_THAT(ToBytes(active), ElementsAre(0, 2, 0, 0, 0x10)) << "the bits are kept as they are masked";
     EXPECT_THAT(ToBytes(supported), ElementsAre(1, 2, 0, 0, 1));
+}
+
+TEST(BoardHooks, APendingResetHappensAsTheLogoIsShown) {
+    static RESET_REQUEST_PROTOCOL request{.Pending = 1, .ResetType = EfiResetWarm};
+    InstallProtocolOnNewHandle(&request);
+    Machine machine([] { ResetIfPending(); });
+    EXPECT_TRUE(machine.RunToEnd());
+    EXPECT_EQ(machine.Reset(), EfiResetWarm);
+    EXPECT_EQ(request.Pending, 0);
+}
+
+// The policy may waive the power-on password, unless "CheckUserPSW" asks for it.
+TEST(BoardHooks, ThePasswordPolicyAndItsOverride) {
+    static PASSWORD_POLICY_PROTOCOL policy{.SkipBootPassword = 1};
+    InstallProtocolOnNewHandle(&policy);
+    built_in_forms::EngineSetupVariable passwords{};
+    passwords.UserPassword[0] = u'A';
+    StoreVariable(ENGINE_SETUP_VARIABLE_NAME, ENGINE_SETUP_VARIABLE_GUID, ToBytes(AsBytes(passwords)));
+    for (const bool forced : {false, true}) {
+        RunOneBoot([&] {
+            if (forced)
+                StoreVariable(u"CheckUserPSW", CHECK_USER_PASSWORD_VARIABLE_GUID, {1});
+            StartSmallBoard();
+            Machine machine([] { CheckUserPasswordVariable(); });
+            EXPECT_EQ(machine.RunToEnd(5s), !forced) << "the prompt waits for the password";
+        });
+    }
 }
 
 TEST(BoardHooks, TheHandlersThatNeedNoProtocol) {
