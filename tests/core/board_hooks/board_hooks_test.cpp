@@ -4,7 +4,10 @@
 #include "core/board_hooks/post_hooks.h"
 #include "core/board_hooks/setup_hooks.h"
 #include "core/hooks/hooks.h"
+#include "core/util/events.h"
+#include "core/variables/default_orders.h"
 #include "core/variables/value_cache.h"
+#include "forms/storage/save.h"
 #include "platform/protocols/ahci_bus.h"
 #include "platform/protocols/board_boot.h"
 #include "platform/protocols/board_post.h"
@@ -13,6 +16,7 @@
 #include "platform/protocols/hdd_security.h"
 #include "platform/protocols/setup_variable.h"
 #include "platform/uefi/acpi.h"
+#include "platform/variables.h"
 #include "tests/forms/built_in_forms.h"
 #include "tests/forms/built_in_forms_data.h"
 #include "tests/host/hardware.h"
@@ -225,6 +229,25 @@ TEST(BoardHooks, TheTpmDriversFindingsGoIntoTheSettings) {
         ByteSpan(gCurrentValueCache[VARIABLE_SETUP]).subspan(offsetof(SETUP_VARIABLE, PcrBankSupported), 5);
     EXPECT_THAT(ToBytes(active), ElementsAre(0, 2, 0, 0, 0x10)) << "the bits are kept as they are masked";
     EXPECT_THAT(ToBytes(supported), ElementsAre(1, 2, 0, 0, 1));
+}
+
+// Setup started without the compatibility module; with Secure Boot off and the mode automatic, the save brings it in.
+TEST(BoardHooks, TheSaveBringsTheCompatibilityModuleInLineWithSecureBoot) {
+    StartBoardAndDriver();
+    PoolBytes setup;
+    ReadVariable(SETUP_VARIABLE_NAME, SETUP_VARIABLE_GUID, setup);
+    setup[offsetof(SETUP_VARIABLE, CsmLaunch)] = CSM_NOT_LAUNCHED;
+    setup[offsetof(SETUP_VARIABLE, CsmMode)] = 0;
+    StoreVariable(SETUP_VARIABLE_NAME, SETUP_VARIABLE_GUID, ToBytes(setup));
+    StoreVariable(DEFAULT_BOOT_ORDER_NAME, DEFAULT_BOOT_ORDER_GUID, {1, 0});
+    EnterEngineSetup();
+    RunHook(HOOK_SETUP_START);
+
+    SignalEventByProtocolInstall(SETUP_SAVED_GUID);
+    const ByteSpan working = gCurrentValueCache[VARIABLE_SETUP];
+    EXPECT_EQ(working[offsetof(SETUP_VARIABLE, CsmLaunch)], CSM_LAUNCHED);
+    EXPECT_THAT(ToBytes(working.subspan(offsetof(SETUP_VARIABLE, BootDeviceControl), 5)), ElementsAre(0, 5, 5, 2, 5));
+    EXPECT_FALSE(StoredVariable(DEFAULT_BOOT_ORDER_NAME, DEFAULT_BOOT_ORDER_GUID));
 }
 
 TEST(BoardHooks, APendingResetHappensAsTheLogoIsShown) {
