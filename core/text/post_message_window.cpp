@@ -43,7 +43,7 @@ size_t KeepEscapeWhole(std::u16string_view line, size_t length, bool atRowStart)
 }
 
 // Writes as much of the first line as fits behind the cursor and takes it off the text. The colour that an escape
-// chose goes on into the next piece.
+// chose goes on into the next piece of the line.
 void WriteAtCursor(std::u16string_view& text, size_t rightLimit, uint8_t& attribute) {
     POST_MESSAGE_WINDOW& window = gPostMessageWindow;
     const std::u16string_view line = text.substr(0, text.find_first_of(u"\r\n"));
@@ -100,6 +100,10 @@ EFI_STATUS WritePostMessage(std::u16string_view text, PostMessageMode mode) {
     WriteAtCursor(text, rightLimit, attribute);
     while (!text.empty()) {
         window.cursorColumn = 0;
+        // A new line starts in the message's colour again; only a wrapped one goes on in that of its escapes.
+        if (text.starts_with(u'\r') || text.starts_with(u'\n')) {
+            attribute = gPostTextAttribute;
+        }
         if (TakeBreak(text)) {
             window.cursorRow++;
             ScrollCursorIntoWindow();

@@ -70,6 +70,8 @@ TEST_F(PostServices, MessagesGoToTheCursorInTheChosenColor) {
         EXPECT_EQ(CellAt(3, row + 1).attribute, TEXT_LIGHT_GRAY);
         row += 2;
     }
+    Services().PrintPostLine(u"\x1B[1;33;40mF8\r\nnext");
+    EXPECT_EQ(CellOf("next").attribute, TEXT_LIGHT_GRAY) << "a new line starts in the message's colour";
 }
 
 TEST_F(PostServices, AnOverrideTakesTheBoxesAndMayOwnTheState) {
