@@ -42,7 +42,17 @@ TEST_F(PasswordDialog, ANewPasswordIsConfirmedInAnyCaseAndAskedForAfterTheSave) 
         ASSERT_TRUE(GetMachine().RunUntil([] { return ScreenShows("Enter Password"); }));
         for (const char character : std::string_view("abc\r"))
             PressCharacter(character);
-        EXPECT_TRUE(GetMachine().RunUntil([] { return gPostState == POST_STATE_SETUP_RUNNING; }));
+        ASSERT_TRUE(GetMachine().RunUntil([] { return gPostState == POST_STATE_SETUP_RUNNING; }));
+        Settle();
+
+        // Cancelled where a password is set, the dialog does not ask for one where none is.
+        Open({"Main", "Security", "Administrator Password"});
+        Type("ab");
+        PressKey(SCAN_ESC);
+        Open({"Main", "Security", "User Password"});
+        EXPECT_FALSE(Shows("Enter Current Password"));
+        Type("def\rdef\r\r");
+        EXPECT_FALSE(Shows("Invalid"));
     });
 }
 
