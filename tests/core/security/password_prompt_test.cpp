@@ -33,10 +33,12 @@ protected:
         return PowerOn().RunUntil([] { return ScreenShows(PROMPT); });
     }
 
+    // Key by key, as a person types: each entry resets the keyboard and drops what waits.
     void Enter(std::string_view text) {
-        for (const char character : text)
+        for (const char character : text) {
             PressCharacter(character);
-        PowerOn().RunFor(1s);
+            PowerOn().RunFor(100ms);
+        }
     }
 
     static std::optional<uint8_t> SystemAccess() {
@@ -102,9 +104,10 @@ TEST_F(PasswordPrompt, ThreeWrongEntriesLockTheMachine) {
     ASSERT_TRUE(WaitForPrompt());
     PressKey(SCAN_ESC);
     PowerOn().RunFor(1s);
-    for (int tries = 0; tries < 3; ++tries)
-        Enter("abd\r\r");
-    EXPECT_THAT(ErrorCodes(), testing::Contains(POST_ERROR_INVALID_PASSWORD));
+    Enter("abd\r\rabd\r\r");
+    EXPECT_THAT(ErrorCodes(), IsEmpty()) << "Esc costs no try";
+    Enter("abd\r");
+    EXPECT_THAT(ErrorCodes(), ElementsAre(POST_ERROR_INVALID_PASSWORD));
     EXPECT_FALSE(PowerOn().RunToEnd(60s));
     EXPECT_THAT(trail, IsEmpty());
 }
