@@ -8,6 +8,13 @@
 #include "platform/protocols/system_info.h"
 
 namespace board {
+namespace {
+
+// Colour escapes of the POST text screen: the keys stand out in yellow.
+constexpr char16_t KEY_COLOR[] = u"\x1B[1;33;40m";
+constexpr char16_t TEXT_COLOR[] = u"\x1B[0;37;40m";
+
+} // namespace
 
 void PrintSignOn() {
     const auto* services = LocateProtocol<POST_SCREEN_SERVICES_PROTOCOL>();
@@ -26,7 +33,8 @@ void PrintSignOn() {
         print(u"Drive:     %s", drive.model.c_str());
 
     print(u"");
-    print(u"Press DEL or F2 to enter setup, F8 for the boot menu.");
+    print(u"Press %sDEL%s or %sF2%s to enter setup, %sF8%s for the boot menu.", KEY_COLOR, TEXT_COLOR, KEY_COLOR,
+          TEXT_COLOR, KEY_COLOR, TEXT_COLOR);
 }
 
 } // namespace board

@@ -8,6 +8,8 @@
 
 #include "platform/pool.h"
 
+inline constexpr char16_t ESCAPE_CHARACTER = u'\x1B';
+
 // The numbers of an escape as they are written. The last one is the background, however many there are.
 struct ColorEscape {
     size_t length = 0; // with the closing "m"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/text/color_escapes.h"
 #include "core/text/text_drawing.h"
 #include "core/text/text_layout.h"
 
@@ -30,16 +31,32 @@ void ScrollCursorIntoWindow() {
     }
 }
 
-// Writes as much of the first line as fits behind the cursor and takes it off the text.
-void WriteAtCursor(std::u16string_view& text, size_t rightLimit) {
+// Escapes take columns like any text, but one that does not fit wholly goes on the next row: half of it would be
+// shown as text, and its colour lost.
+size_t KeepEscapeWhole(std::u16string_view line, size_t length, bool atRowStart) {
+    const size_t start = line.substr(0, length).rfind(ESCAPE_CHARACTER);
+    const std::optional<ColorEscape> escape = start != line.npos ? ParseColorEscape(line.substr(start)) : std::nullopt;
+    if (!escape || start + escape->length <= length) {
+        return length;
+    }
+    return start > 0 || !atRowStart ? start : escape->length;
+}
+
+// Writes as much of the first line as fits behind the cursor and takes it off the text. The colour that an escape
+// chose goes on into the next piece of the line.
+void WriteAtCursor(std::u16string_view& text, size_t rightLimit, uint8_t& attribute) {
     POST_MESSAGE_WINDOW& window = gPostMessageWindow;
     const std::u16string_view line = text.substr(0, text.find_first_of(u"\r\n"));
-    size_t length = CharsFittingColumns(line, ColumnsLeft(rightLimit, window.cursorColumn));
+    size_t length = KeepEscapeWhole(line, CharsFittingColumns(line, ColumnsLeft(rightLimit, window.cursorColumn)),
+                                    window.cursorColumn == 0);
     if (window.cursorColumn == 0) {
         length = std::max<size_t>(length, 1); // however narrow the window, the text must come to an end
     }
     const std::u16string_view piece = line.substr(0, length);
-    WriteScreenString(window.cursorColumn, window.cursorRow, piece, gPostTextAttribute);
+    WriteScreenString(window.cursorColumn, window.cursorRow, piece, attribute);
+    if (const std::optional<ColorEscape> escape = ParseColorEscape(FindLastColorEscape(piece))) {
+        attribute = escape->ApplyTo(attribute);
+    }
     window.cursorColumn += piece.size();
     text.remove_prefix(piece.size());
 }
@@ -79,14 +96,19 @@ EFI_STATUS WritePostMessage(std::u16string_view text, PostMessageMode mode) {
     }
     const size_t firstRow = std::min(window.topRow, window.cursorRow);
 
-    WriteAtCursor(text, rightLimit);
+    uint8_t attribute = gPostTextAttribute;
+    WriteAtCursor(text, rightLimit, attribute);
     while (!text.empty()) {
         window.cursorColumn = 0;
+        // A new line starts in the message's colour again; only a wrapped one goes on in that of its escapes.
+        if (text.starts_with(u'\r') || text.starts_with(u'\n')) {
+            attribute = gPostTextAttribute;
+        }
         if (TakeBreak(text)) {
             window.cursorRow++;
             ScrollCursorIntoWindow();
         }
-        WriteAtCursor(text, rightLimit);
+        WriteAtCursor(text, rightLimit, attribute);
     }
 
     const size_t lastRow = window.cursorRow;

@@ -10,6 +10,7 @@ inline constexpr uint8_t TEXT_BLUE = 0x01;
 inline constexpr uint8_t TEXT_CYAN = 0x03;
 inline constexpr uint8_t TEXT_LIGHT_GRAY = 0x07;
 inline constexpr uint8_t TEXT_DARK_GRAY = 0x08;
+inline constexpr uint8_t TEXT_YELLOW = 0x0E;
 inline constexpr uint8_t TEXT_WHITE = 0x0F;
 inline constexpr uint8_t TEXT_ON_BLUE = 0x10;
 inline constexpr uint8_t TEXT_ON_GREEN = 0x20;

@@ -7,6 +7,7 @@
 #include "core/strings/hii_strings.h"
 #include "forms/browser/form_browser.h"
 #include "platform/protocols/post_screen_services.h"
+#include "tests/host/console.h"
 #include "tests/host/hii.h"
 #include "tests/host/machine.h"
 #include "tests/host/memory.h"
@@ -86,6 +87,17 @@ TEST(DriverEntry, AFailedEventOrAllocationEitherDoesNoHarmOrLeavesNothingBehind)
          });
          ++nth) {
     }
+}
+
+TEST(DriverEntry, TheTearDownGivesBackItsStatusAlsoWithNothingLoaded) {
+    ConnectTextOutput();
+    const auto before = Resources();
+    EXPECT_EQ(ShutdownSetupEngine(EFI_ABORTED), EFI_ABORTED);
+    EXPECT_EQ(Resources(), before);
+    StartBoardAndDriver();
+    EXPECT_EQ(ShutdownSetupEngine(EFI_SUCCESS), EFI_SUCCESS);
+    EXPECT_EQ(ShutdownSetupEngine(EFI_NOT_FOUND), EFI_NOT_FOUND);
+    EXPECT_TRUE(gCurrentValueCache.empty());
 }
 
 TEST(Hooks, OnlyAHookThatIsNotListedRunsItsDefault) {

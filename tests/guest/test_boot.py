@@ -101,6 +101,8 @@ def test_loader_on_nvme_gets_one_sound_logo_table_and_its_settings_survive_a_res
     assert re.search(f"Image OffsetX : {LOGO_AREA[0]:08X}", listing)
     assert dict(report)["Timeout"] == b"\3\0"
     assert dict(report)["PlatformLangCodes"].count(b";") == 8
+    # One form browser, ours, on the handle of our other protocols.
+    assert dict(report)["FormBrowsers"] == b"\1\1\1\1"
 
     guest.wait_for_log("Board: legacy boot, priority 0")
     guest.wait_for_log(SETUP_ENTERED)

@@ -47,6 +47,13 @@ TEST_F(LegacyBoot, DisabledDevicesMoveBackAndTheOthersGetThePriorities) {
     EXPECT_THAT(AcpiTables(), IsEmpty());
 }
 
+// The legacy BIOS goes on with the group's next device at each further call.
+TEST_F(LegacyBoot, AGroupWhoseBootReturnsIsTriedOnceForEachFurtherDevice) {
+    StoreOrder(MakeLegacyGroup(BBS_HARD_DISK, {0, 1, 2}));
+    EXPECT_THAT(RunToEnd(), ElementsAre("setup"));
+    EXPECT_EQ(bios.boots.size(), 3U);
+}
+
 TEST_F(LegacyBoot, GroupsFollowTheBootOrderAndEachGoesToOneOption) {
     AddOptionWithPath(2, LegacyOptionPath(BBS_HARD_DISK));
     AddOptionWithPath(3, LegacyOptionPath(BBS_EMBEDDED_NETWORK));

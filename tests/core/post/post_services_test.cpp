@@ -4,6 +4,7 @@
 #include "core/post/post_keys.h"
 #include "core/post/post_state.h"
 #include "core/strings/hii_strings.h"
+#include "core/text/text_colors.h"
 #include "core/text/text_screen.h"
 #include "tests/host/hii.h"
 #include "tests/support/post_fixture.h"
@@ -58,6 +59,19 @@ TEST_F(PostServices, MessagesGoToTheCursorInTheChosenColor) {
     size_t row = 0;
     Services().GetPostCursor(&column, &row);
     EXPECT_EQ(std::pair(column, row), std::pair(size_t{0}, size_t{10}));
+
+    // An escape at the end of a row, and one that would straddle it, colour the text on the next.
+    Services().SetPostAttribute(TEXT_LIGHT_GRAY);
+    for (const size_t dots : {70, 71}) {
+        Services().PrintPostLine((std::u16string(dots, u'.') + u"\x1B[1;33;40mF8\x1B[0;37;40m menu").c_str());
+        EXPECT_EQ(ScreenRow(row), std::string(dots, '.'));
+        EXPECT_EQ(ScreenRow(row + 1), "F8 menu");
+        EXPECT_EQ(CellAt(0, row + 1).attribute, TEXT_YELLOW);
+        EXPECT_EQ(CellAt(3, row + 1).attribute, TEXT_LIGHT_GRAY);
+        row += 2;
+    }
+    Services().PrintPostLine(u"\x1B[1;33;40mF8\r\nnext");
+    EXPECT_EQ(CellOf("next").attribute, TEXT_LIGHT_GRAY) << "a new line starts in the message's colour";
 }
 
 TEST_F(PostServices, AnOverrideTakesTheBoxesAndMayOwnTheState) {

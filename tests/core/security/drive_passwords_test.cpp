@@ -3,48 +3,14 @@
 #include "platform/protocols/post_codes.h"
 #include "tests/host/reports.h"
 #include "tests/support/post_fixture.h"
+#include "tests/support/security_drive.h"
 
 namespace host {
 namespace {
 
 using testing::ElementsAre;
 
-// A drive with the security feature that keeps what it is asked for in the test's trail.
-struct Drive : HDD_SECURITY_PROTOCOL {
-    explicit Drive(std::vector<std::string>& trail, std::u16string_view model, uint16_t status = HDD_SECURITY_LOCKED)
-        : HDD_SECURITY_PROTOCOL{.GetSecurityStatus = ReadStatus, .Unlock = Unlock, .Freeze = Freeze},
-          status(status | HDD_SECURITY_SUPPORTED | HDD_SECURITY_ENABLED), trail(trail) {
-        Mode = HDD_SECURITY_MODE_MODEL;
-        std::fill(std::begin(Model), std::end(Model), u' ');
-        model.copy(Model, HDD_MODEL_LENGTH);
-    }
-
-    void Install(uint8_t device) {
-        handle = AddPciDevice(device, 0);
-        InstallProtocol(&handle, static_cast<HDD_SECURITY_PROTOCOL*>(this));
-    }
-
-    static EFI_STATUS EFIAPI ReadStatus(HDD_SECURITY_PROTOCOL* self, uint16_t* status) {
-        const auto& drive = *static_cast<Drive*>(self);
-        *status = drive.status;
-        return drive.answers ? EFI_SUCCESS : EFI_DEVICE_ERROR;
-    }
-    static EFI_STATUS EFIAPI Unlock(HDD_SECURITY_PROTOCOL* self, HDD_PASSWORD_KIND, const HDD_PASSWORD* password) {
-        auto& drive = *static_cast<Drive*>(self);
-        drive.unlocks.push_back(ToBytes(AsBytes(*password)));
-        return EFI_ACCESS_DENIED;
-    }
-    static EFI_STATUS EFIAPI Freeze(HDD_SECURITY_PROTOCOL* self) {
-        static_cast<Drive*>(self)->trail.push_back("freeze");
-        return EFI_SUCCESS;
-    }
-
-    uint16_t status;
-    bool answers = true;
-    std::vector<std::string>& trail;
-    std::vector<Bytes> unlocks;
-    EFI_HANDLE handle = nullptr;
-};
+using Drive = SecurityDrive;
 
 using DrivePasswords = PostTest;
 
@@ -68,6 +34,13 @@ TEST_F(DrivePasswords, ALockedDriveIsAskedForByItsNameAndTheBootGoesOnWithoutIt)
     EXPECT_THAT(RunToEnd(), ElementsAre("freeze", "1", "setup"));
     EXPECT_THAT(ErrorCodes(), testing::Contains(POST_ERROR_DRIVE_LOCKED));
     EXPECT_EQ(StoredVariable(DRIVE_SECURITY_VARIABLE_NAME, DRIVE_SECURITY_VARIABLE_GUID).value_or(Bytes{}).at(0), 1);
+
+    // Once the drives are frozen, one that comes late is not asked for.
+    Drive late(trail, u"DISK B");
+    late.Install(4);
+    InstallProtocolOnNewHandle<void>(nullptr, DRIVE_SECURITY_READY_GUID);
+    EXPECT_FALSE(ScreenShows("DISK B"));
+    EXPECT_EQ(StoredVariable(DRIVE_SECURITY_VARIABLE_NAME, DRIVE_SECURITY_VARIABLE_GUID).value_or(Bytes{}).at(0), 2);
 }
 
 TEST_F(DrivePasswords, ADriveThatDoesNotAnswerIsLeftOutOfTheList) {

@@ -33,10 +33,12 @@ protected:
         return PowerOn().RunUntil([] { return ScreenShows(PROMPT); });
     }
 
+    // Key by key, as a person types: each entry resets the keyboard and drops what waits.
     void Enter(std::string_view text) {
-        for (const char character : text)
+        for (const char character : text) {
             PressCharacter(character);
-        PowerOn().RunFor(1s);
+            PowerOn().RunFor(100ms);
+        }
     }
 
     static std::optional<uint8_t> SystemAccess() {
@@ -69,14 +71,43 @@ TEST_F(PasswordPrompt, TheUserPasswordBootsButNeverOpensSetupAndTheAdministrator
     });
 }
 
+TEST_F(PasswordPrompt, EitherStoredFormIsAcceptedInAnyCase) {
+    const auto encoded = [](std::u16string_view text) {
+        std::u16string field(SETUP_PASSWORD_LENGTH, u'\0');
+        text.copy(field.data(), field.size());
+        EncodePassword(field.data(), field.size() * sizeof(char16_t));
+        return field;
+    };
+    const struct {
+        std::u16string user;
+        std::u16string administrator;
+        std::string typed;
+        uint8_t isUser;
+    } cases[] = {
+        {u"ABC", u"", "abc", 0}, // a lone user password cannot lock the owner out of setup
+        {encoded(u"ABC"), u"XYZ", "aBc", 1},
+        {u"ABC", encoded(u"ABC"), "abc", 0},
+    };
+    onLoader = [](auto&) { ResetMachine(EfiResetCold); };
+    for (const auto& each : cases) {
+        RunOneBoot([&] {
+            StorePasswords(each.user, each.administrator);
+            ASSERT_TRUE(WaitForPrompt());
+            Enter(each.typed + "\r");
+            EXPECT_EQ(SystemAccess(), each.isUser) << each.typed;
+        });
+    }
+}
+
 TEST_F(PasswordPrompt, ThreeWrongEntriesLockTheMachine) {
     StorePasswords(u"ABC", u"XYZ");
     ASSERT_TRUE(WaitForPrompt());
     PressKey(SCAN_ESC);
     PowerOn().RunFor(1s);
-    for (int tries = 0; tries < 3; ++tries)
-        Enter("abd\r\r");
-    EXPECT_THAT(ErrorCodes(), testing::Contains(POST_ERROR_INVALID_PASSWORD));
+    Enter("abd\r\rabd\r\r");
+    EXPECT_THAT(ErrorCodes(), IsEmpty()) << "Esc costs no try";
+    Enter("abd\r");
+    EXPECT_THAT(ErrorCodes(), ElementsAre(POST_ERROR_INVALID_PASSWORD));
     EXPECT_FALSE(PowerOn().RunToEnd(60s));
     EXPECT_THAT(trail, IsEmpty());
 }

@@ -1,4 +1,6 @@
 #include "core/post/post_state.h"
+#include "platform/protocol.h"
+#include "tests/support/security_drive.h"
 #include "tests/support/setup_fixture.h"
 
 namespace host {
@@ -13,11 +15,22 @@ TEST_F(PasswordDialog, ANewPasswordIsConfirmedInAnyCaseAndAskedForAfterTheSave) 
         Type("abc\rABC\r\r");
         EXPECT_FALSE(Shows("Invalid"));
 
-        Open({"Main", "Security", "Administrator Password"});
-        Type("abd\rxyz\rxyz\r\r");
-        EXPECT_TRUE(Shows("Invalid Current Password. Retry?"));
-        PressKey(SCAN_ESC);
-        PressKey(SCAN_ESC);
+        const struct {
+            const char* typed;
+            const char* answer;
+        } changes[] = {
+            {"abd\rxyz\rxyz\r\r", "Invalid Current Password. Retry?"},
+            {"\r\r\r\r", "Invalid Password"},
+            {"abc\rxy\rxy\r\r", "Invalid Password"},
+            {"abc\r\r\r\r", "Clear Old Password. Continue?"},
+        };
+        for (const auto& [typed, answer] : changes) {
+            Open({"Main", "Security", "Administrator Password"});
+            Type(typed);
+            EXPECT_TRUE(Shows(answer)) << typed;
+            PressKey(SCAN_ESC);
+            PressKey(SCAN_ESC);
+        }
         PressKey(SCAN_F10);
         Click("Ok");
         ASSERT_TRUE(GetMachine().RunToEnd());
@@ -29,8 +42,31 @@ TEST_F(PasswordDialog, ANewPasswordIsConfirmedInAnyCaseAndAskedForAfterTheSave) 
         ASSERT_TRUE(GetMachine().RunUntil([] { return ScreenShows("Enter Password"); }));
         for (const char character : std::string_view("abc\r"))
             PressCharacter(character);
-        EXPECT_TRUE(GetMachine().RunUntil([] { return gPostState == POST_STATE_SETUP_RUNNING; }));
+        ASSERT_TRUE(GetMachine().RunUntil([] { return gPostState == POST_STATE_SETUP_RUNNING; }));
+        Settle();
+
+        // Cancelled where a password is set, the dialog does not ask for one where none is.
+        Open({"Main", "Security", "Administrator Password"});
+        Type("ab");
+        PressKey(SCAN_ESC);
+        Open({"Main", "Security", "User Password"});
+        EXPECT_FALSE(Shows("Enter Current Password"));
+        Type("def\rdef\r\r");
+        EXPECT_FALSE(Shows("Invalid"));
     });
+}
+
+TEST_F(PasswordDialog, ADrivePasswordThatTheDriveRefusesIsNotStored) {
+    std::vector<std::string> trail;
+    SecurityDrive drive(trail, u"DISK A", 0);
+    InstallBoard();
+    drive.Install(3);
+    InstallProtocolOnNewHandle<void>(nullptr, DRIVE_SECURITY_READY_GUID);
+    EnterSetup();
+    Open({"Main", "Security", "DISK A", "Set User Password"});
+    Type("pw\rpw\r\r");
+    EXPECT_TRUE(Shows("The new password was not accepted. Retry?"));
+    EXPECT_EQ(trail, std::vector<std::string>{"set password"});
 }
 
 } // namespace

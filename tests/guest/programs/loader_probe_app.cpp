@@ -3,7 +3,9 @@
 #include "platform/debug.h"
 #include "platform/image/start.h"
 #include "platform/protocol.h"
+#include "platform/protocols/post_screen_services.h"
 #include "platform/uefi/acpi.h"
+#include "platform/uefi/hii.h"
 #include "platform/variables.h"
 
 namespace {
@@ -38,12 +40,25 @@ void LogBootGraphicsTables() {
     }
 }
 
+// The form browsers, and whether the only one also carries the POST-screen protocols.
+void LogFormBrowsers() {
+    const PoolArray<EFI_HANDLE> browsers = LocateHandles<EFI_FORM_BROWSER2_PROTOCOL>();
+    const auto carries = [&](const EFI_GUID& guid) {
+        return static_cast<uint8_t>(browsers.size() == 1 && HandleHasProtocol(browsers[0], guid));
+    };
+    const uint8_t found[] = {static_cast<uint8_t>(browsers.size()), carries(POST_SCREEN_SERVICES_PROTOCOL::GUID),
+                             carries(BGRT_INVALIDATE_PROTOCOL::GUID),
+                             static_cast<uint8_t>(!LocateHandles<POST_KEY_QUERY_PROTOCOL>().empty())};
+    LogBytes(u"FormBrowsers", found);
+}
+
 } // namespace
 
 EFI_STATUS ImageMain() {
     for (const char16_t* name : {u"BootCurrent", u"Timeout", u"PlatformLang", u"PlatformLangCodes"})
         LogVariable(name);
     LogBootGraphicsTables();
+    LogFormBrowsers();
     WriteVariable(u"Timeout", EFI_GLOBAL_VARIABLE_GUID, VARIABLE_STORED_RUNTIME, AsBytes(uint16_t{1}));
     WriteVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE_GUID, VARIABLE_STORED_RUNTIME, AsBytes("de-DE"));
     DebugPrint("Probe: done\n");
