@@ -1,0 +1,87 @@
+#include "frontend/dialogs/change_log.h"
+#include "frontend/variables.h"
+#include "tests/frontend/advanced/road_forms.h"
+#include "tests/frontend/advanced/road_forms_data.h"
+#include "tests/host/variables.h"
+#include "tests/support/forms_driver.h"
+#include "tests/support/setup_fixture.h"
+
+#include <gmock/gmock.h>
+
+#include <regex>
+
+namespace host {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr EFI_GUID ROAD_GUID = road_forms::RoadFormset::GUID;
+
+class MainRoadTest : public SetupTest {
+protected:
+    void SaveAndReset() {
+        PressKey(SCAN_F10);
+        Click("Ok");
+        ASSERT_TRUE(GetMachine().RunToEnd());
+    }
+};
+
+TEST_F(MainRoadTest, AChoiceByPointerIsReviewedSavedAndLogged) {
+    RunOneBoot([&] {
+        EnterSetup();
+        Open({"Tuning"});
+        Choose("Overclock Tuner", "Manual");
+        PressKey(SCAN_F10);
+        EXPECT_TRUE(Shows("Overclock Tuner [Auto]->[Manual]"));
+        Click("Ok");
+    });
+    RunOneBoot([&] {
+        EnterSetup();
+        EXPECT_EQ(ValueOf("Overclock Tuner"), 1);
+        Click("Last Modified");
+        EXPECT_TRUE(Shows("Overclock Tuner [Auto]->[Manual]"));
+        const std::vector<std::string> texts = Texts();
+        const std::regex stamp(R"(\[\d{4}/\d\d/\d\d \d\d:\d\d:\d\d\])");
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                [&](const std::string& text) { return std::regex_match(text, stamp); }));
+    });
+}
+
+TEST_F(MainRoadTest, ARefusedSaveIsReportedAndSetupStaysWithoutALog) {
+    EnterSetup();
+    ASSERT_EQ(Change("I/O Address (hex)", 0x2E9), EFI_SUCCESS);
+    PressKey(SCAN_F10);
+    Click("Ok");
+    EXPECT_TRUE(Shows("Submit error"));
+    EXPECT_FALSE(GetMachine().RunToEnd()) << "setup must not reset";
+    EXPECT_EQ(StoredVariable(CHANGE_LOG_VARIABLE_NAME, FRONT_END_VARIABLE_GUID), std::nullopt);
+    EXPECT_EQ(StoredVariable(u"MyFav", FRONT_END_VARIABLE_GUID), std::nullopt);
+}
+
+TEST_F(MainRoadTest, ASwitchHidesAndGraysRowsAtOnceAndF2PutsItBack) {
+    InstallBoard();
+    const Bytes stored(sizeof(road_forms::RoadVariable));
+    StoreVariable(u"RoadValues", ROAD_GUID, stored);
+    FormsDriver driver(road_forms::ROAD_PACKAGE_LIST);
+    EnterSetup();
+    Open({"Advanced", "Road Device"});
+    EXPECT_TRUE(Shows("Detail Level"));
+    EXPECT_EQ(RowOf("Extra Level").State, WIDGET_STATE_NORMAL);
+
+    driver.calls.clear();
+    GoToRow("Simple Layout");
+    Type("\r");
+    EXPECT_FALSE(Shows("Detail Level"));
+    EXPECT_EQ(RowOf("Extra Level").State, WIDGET_STATE_DISABLED);
+    EXPECT_THAT(driver.calls, ElementsAre("CHANGING 20 = 1", "CHANGED 20 = 1"));
+
+    PressKey(SCAN_F2);
+    Click("Ok");
+    EXPECT_TRUE(Shows("Detail Level"));
+    EXPECT_EQ(RowOf("Extra Level").State, WIDGET_STATE_NORMAL);
+    EXPECT_EQ(ValueOf("Simple Layout"), 0);
+    EXPECT_EQ(StoredVariable(u"RoadValues", ROAD_GUID), stored);
+}
+
+} // namespace
+} // namespace host
