@@ -2,6 +2,7 @@
 #include "frontend/variables.h"
 #include "tests/frontend/advanced/road_forms.h"
 #include "tests/frontend/advanced/road_forms_data.h"
+#include "tests/host/clock.h"
 #include "tests/host/variables.h"
 #include "tests/support/forms_driver.h"
 #include "tests/support/setup_fixture.h"
@@ -81,6 +82,18 @@ TEST_F(MainRoadTest, ASwitchHidesAndGraysRowsAtOnceAndF2PutsItBack) {
     EXPECT_EQ(RowOf("Extra Level").State, WIDGET_STATE_NORMAL);
     EXPECT_EQ(ValueOf("Simple Layout"), 0);
     EXPECT_EQ(StoredVariable(u"RoadValues", ROAD_GUID), stored);
+}
+
+TEST_F(MainRoadTest, TheDatePopupLowersTheDayThatTheNewMonthLacks) {
+    SetRealTimeClock({.Year = 2023, .Month = 1, .Day = 31, .Hour = 12});
+    EnterSetup();
+    Click(Point{100, 60});
+    ASSERT_TRUE(Shows("System Date & Time setting"));
+    Type("\b\b2\t");
+    Click("Save");
+    EFI_TIME time{};
+    ASSERT_EQ(gRT->GetTime(&time, nullptr), EFI_SUCCESS);
+    EXPECT_EQ(std::tuple(time.Year, time.Month, time.Day), std::tuple(2023, 2, 28));
 }
 
 } // namespace
