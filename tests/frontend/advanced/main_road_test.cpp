@@ -1,5 +1,7 @@
 #include "frontend/dialogs/change_log.h"
 #include "frontend/variables.h"
+#include "platform/protocols/post_boxes.h"
+#include "platform/protocols/post_screen_services.h"
 #include "tests/frontend/advanced/road_forms.h"
 #include "tests/frontend/advanced/road_forms_data.h"
 #include "tests/host/clock.h"
@@ -82,6 +84,41 @@ TEST_F(MainRoadTest, ASwitchHidesAndGraysRowsAtOnceAndF2PutsItBack) {
     EXPECT_EQ(RowOf("Extra Level").State, WIDGET_STATE_NORMAL);
     EXPECT_EQ(ValueOf("Simple Layout"), 0);
     EXPECT_EQ(StoredVariable(u"RoadValues", ROAD_GUID), stored);
+}
+
+TEST_F(MainRoadTest, ADriversQuestionIsAnsweredOnTheBandAndHoldsOffTheHotKeys) {
+    InstallBoard();
+    StoreVariable(u"RoadValues", ROAD_GUID, Bytes(sizeof(road_forms::RoadVariable)));
+    FormsDriver driver(road_forms::ROAD_PACKAGE_LIST);
+    std::vector<uint8_t> answers;
+    std::vector<Color> bands;
+    driver.onCall = [&](FormsDriver::Call& call) {
+        if (call.question == 21 && call.action == EFI_BROWSER_ACTION_CHANGED) {
+            POST_SCREEN_SERVICES_PROTOCOL* services = nullptr;
+            EXPECT_EQ(
+                gBS->LocateProtocol(&POST_SCREEN_SERVICES_PROTOCOL::GUID, nullptr, reinterpret_cast<void**>(&services)),
+                EFI_SUCCESS);
+            uint8_t answer = 0xFF;
+            services->ShowPostMessageBox(u"Road Device", u"Go on?", POST_MSGBOX_YES_NO, &answer);
+            answers.push_back(answer);
+        }
+        return EFI_SUCCESS;
+    };
+    EnterSetup();
+    Open({"Advanced", "Road Device"});
+    GoToRow("Ask the driver");
+    for (const uint16_t key : {uint16_t{0}, uint16_t{SCAN_ESC}}) {
+        After(200ms, [&] {
+            bands.push_back(ColorAt(10, 229));
+            host::PressKey(SCAN_F10);
+        });
+        After(400ms, [&, key] { key == 0 ? PressCharacter(u'\r') : host::PressKey(key); });
+        Type("\r");
+        RunFor(500ms);
+    }
+    EXPECT_THAT(answers, ElementsAre(0, 1)) << "Yes, then Esc";
+    EXPECT_THAT(bands, ElementsAre(0xFF2B2C2D, 0xFF2B2C2D));
+    EXPECT_FALSE(Shows("Save & reset")) << "F10 waits while the driver asks";
 }
 
 TEST_F(MainRoadTest, TheDatePopupLowersTheDayThatTheNewMonthLacks) {
