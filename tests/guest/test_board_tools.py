@@ -1,13 +1,14 @@
 """The board tools on real firmware, with a FAT stick whose files are read back with mtools."""
 
 import io
+import re
 import struct
 
 from PIL import Image
 
 from tools.guest.guest import same_pixels
 from tools.guest.machine import PROJECT_FOLDER
-from tools.guest.setup_screens import FORM_AREA, enter_setup, wait_for_dialog
+from tools.guest.setup_screens import FORM_AREA, enter_setup, open_tab, wait_for_dialog, wait_for_page
 from tools.guest.variable_store import GLOBAL_VARIABLE_GUID
 
 FAN_DIALOG = (104, 56, 920, 720)
@@ -73,3 +74,32 @@ def test_fan_point_screenshot_and_dragged_boot_order_reach_the_stick_and_the_fla
     assert len(picture) == SCREENSHOT_SIZE
     with Image.open(io.BytesIO(picture)) as shot:
         assert same_pixels(shot.convert("RGB").crop(FORM_AREA), before.crop(FORM_AREA))
+
+
+def test_profile_and_settings_text_are_saved_on_the_stick(guest):
+    stick = guest.add_stick()
+    enter_setup(guest)
+    open_tab(guest, "Tool")
+    guest.press("down", "ret")
+    wait_for_page(guest, "Settings Profile")
+    profiles = guest.wait_for_still_screen(FORM_AREA)
+    # The focus starts on the way back.
+    guest.press("down", "ret")
+    profiles = guest.wait_for_change(profiles)
+    for chord, name in (("f2", "old"), ("ctrl-f2", "a")):
+        guest.press(chord)
+        guest.wait_for_change(profiles)
+        guest.type_text(f"{name}\n")
+        wait_for_dialog(guest, "BIOS settings saved successfully!")
+        guest.press("ret")
+        profiles = guest.wait_for_still_screen()
+    guest.power_off()
+
+    names = {path.upper(): path for path in stick.paths()}
+    assert {"OLD.CMO", "A_SETTING.TXT"} <= names.keys(), names
+    assert len(stick.read(names["OLD.CMO"])) > 0
+    text = stick.read(names["A_SETTING.TXT"])
+    assert text[:2] == b"\xff\xfe"
+    lines = text[2:].decode("utf-16-le").split("\r\n")
+    assert re.fullmatch(r"\[\d{4}/\d\d/\d\d \d\d:\d\d:\d\d\]", lines[0])
+    assert "Overclock Tuner [Auto]" in lines
