@@ -64,6 +64,7 @@ TEST_F(ProfilesTest, ALoadedProfileBringsTheSavedValueBack) {
 
 TEST_F(ProfilesTest, TheTextExportListsWhatIsShownOrGrayed) {
     OpenProfiles();
+    SaveScreenshot("profiles");
     SaveAs(EFI_LEFT_CONTROL_PRESSED, "a");
     const std::optional<Bytes> file = m_stick->ReadFile("a_setting.txt");
     ASSERT_TRUE(file);
