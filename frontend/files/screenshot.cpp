@@ -9,6 +9,7 @@
 #include "frontend/theme.h"
 #include "gui/app/application.h"
 #include "gui/app/compositor.h"
+#include "platform/debug.h"
 #include "platform/protocols/post_boxes.h"
 #include "resources/strings/screenshots.h"
 #include "resources/strings/text_mode.h"
@@ -104,6 +105,7 @@ PoolBytes BuildScreenshotBmp() {
 
 std::optional<size_t> AskForDrive() {
     gChosenDrive.reset();
+    DebugPrint("Setup: dialog %s\n", EngineText(STRING_SCREENSHOT_CHOOSE_DRIVE));
     InstallNodeTree(gScreenshotDialog, BuildLayoutTree(LAYOUT));
     // As a Modality::Dialog, the list's choice would go to the popup list.
     RunModalDialog(gScreenshotDialog, Modality::Tool);

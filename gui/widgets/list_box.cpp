@@ -51,8 +51,8 @@ void CListBox::ApplyProperties(PropertyList properties) {
 void CListBox::ApplyListProperty(const PROPERTY_LIST_ENTRY& property) {
     const auto& [code, value] = property;
     if (code == PROP_LIST_AUTO_HEIGHT) {
-        m_pane.SetAutoHeight(value.AsBool());
-        m_pane.SetAutoSizeEnabled(value.AsBool());
+        // The rows still decide how far the list scrolls; only the box keeps its size.
+        m_fitToRows = value.AsBool();
     } else if (code == PROP_LIST_CANCEL_ON_CLICK_OUTSIDE) {
         m_cancelOnClickOutside = value.AsBool();
     } else if (code >= PROP_LIST_TEXT_COLOR && code <= PROP_LIST_BACK_COLOR_HOVER) {
@@ -153,9 +153,9 @@ void CListBox::FitHeightToRows(bool firstFill) {
     for (size_t i = 0; i < std::min(m_rows.size(), MAX_ROWS_SHOWN); ++i) {
         rowsHeight += m_rows[i]->GetTextView().Height();
     }
-    if (m_pane.AutoHeight() && rowsHeight > 0) {
+    if (m_fitToRows && rowsHeight > 0) {
         GetView().SetHeight(rowsHeight + EXTRA_HEIGHT);
-    } else if (!m_pane.AutoHeight() && firstFill && !m_rows.empty()) {
+    } else if (!m_fitToRows && firstFill && !m_rows.empty()) {
         GetView().SetHeight(GetInnerView().Height() + EXTRA_HEIGHT);
     }
 }

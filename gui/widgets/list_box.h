@@ -55,4 +55,5 @@ private:
     size_t m_hotIndex = 0;
     bool m_hasMarker = false;
     bool m_cancelOnClickOutside = false;
+    bool m_fitToRows = true;
 };

@@ -16,6 +16,7 @@ TAB_CENTERS = {"Advanced": (346, 93), "Tuning": (248, 93), "Exit": (657, 93)}
 FIRST_ROW_CENTER, ROW_PITCH = (100, 136), 36
 DROPPED_LIST = (514, 158, 810, 230)
 REVIEW_OK = (562, 610)
+STOCK_ROWS = (52, 160, 400, 290)
 
 
 def row_center(row: int) -> tuple[int, int]:
@@ -91,3 +92,24 @@ def test_pointer_alone_opens_a_sub_page_changes_two_settings_and_saves(guest):
     guest.wait_for_log("Board: handing over")
     assert guest.variables.get("TuningSettings")[TUNING_MODE] == MANUAL
     assert guest.variables.get("Setup")[STREAM_PREFETCHER] == 0
+
+
+def test_a_form_of_the_stock_firmware_opens_and_f8_boots_the_chosen_entry(guest):
+    guest.add_disk().install_boot_menu()
+    enter_setup(guest)
+    open_tab(guest, "Advanced")
+    # The stock firmware's formsets follow the board's pages.
+    guest.press("end", "ret")
+    title = guest.wait_for_log(r"Setup: page (.+)\n")[1]
+    assert title not in ADVANCED_PAGES
+    rows = guest.wait_for_still_screen(FORM_AREA).crop(STOCK_ROWS)
+    assert len(rows.getcolors(1 << 16)) > 2, "the rows below the title show text"
+
+    guest.reset()
+    guest.press_until_log("f8", "Setup: dialog ")
+    # The second entry, so that the choice and not the boot order decides. It is the disk's legacy group, which the
+    # machine cannot start, and so the boot goes on with the first.
+    guest.press("down", "ret")
+    guest.wait_for_log('Booting Boot0001 "Hard Drive"\n')
+    guest.wait_for_log('Booting Boot0000 "UEFI OS')
+    guest.wait_for_log("Reboot Into Firmware Interface")
