@@ -13,6 +13,7 @@
 #include "platform/build_settings.h"
 #include "platform/protocols/post_boxes.h"
 #include "platform/protocols/setup_variable.h"
+#include "resources/strings/dialogs.h"
 #include "resources/strings/profiles.h"
 
 namespace {
@@ -66,11 +67,13 @@ bool FillProfileFileList() {
     return true;
 }
 
-// The path must go on matching the rows, also when the other folder cannot be read.
+// The path must go on matching the rows, also when the other folder cannot be read, as on a stick that was pulled.
 void OpenFolder(const FolderView& folder) {
     const FolderView previous = std::exchange(gFolder, folder);
-    if (!FillProfileFileList())
+    if (!FillProfileFileList()) {
         gFolder = previous;
+        ShowNotice(STRING_PROFILE_TOOL_NEEDS_DRIVE);
+    }
 }
 
 void ExitProfileTool() {
