@@ -60,7 +60,6 @@ FORMSET_ENTRY* FindOrAddEntry(EFI_HII_HANDLE handle) {
 
 EFI_STATUS ParseFormsetIntoSetupData(FORMSET_ENTRY& entry) {
     EFI_STATUS status = ParseFormset(entry);
-    entry.Counted = !EFI_ERROR(status) && !IsBuiltInFormset(entry.Id().Guid);
     if (EFI_ERROR(ResizeValueCaches(GetVariableCount()))) {
         status = EFI_OUT_OF_RESOURCES;
     }
@@ -73,8 +72,10 @@ EFI_STATUS ParseFormsetIntoSetupData(FORMSET_ENTRY& entry) {
 } // namespace
 
 void PublishDynamicPageCount() {
-    const auto isCounted = [](const FORMSET_ENTRY& entry) { return entry.Counted; };
-    const auto count = static_cast<uint64_t>(std::count_if(gFormsetEntries.begin(), gFormsetEntries.end(), isCounted));
+    uint64_t count = 0;
+    for (const FORMSET_ENTRY& entry : gFormsetEntries) {
+        count += entry.CountedFormsets;
+    }
     WriteVariable(u"DynamicPageCount", DYNAMIC_PAGE_COUNT_GUID, VARIABLE_VOLATILE_BOOT, AsBytes(count));
     RefreshCachedVariable(VARIABLE_DYNAMIC_PAGE_COUNT);
 }

@@ -34,22 +34,24 @@ PoolBytes ExportPackageList(EFI_HII_HANDLE handle) {
     });
 }
 
-void ReadFormsetClass(FORMSET_ENTRY& entry) {
-    for (Opcode inner : ScopeOf(entry.FormSet())) {
+} // namespace
+
+FORMSET_ID_RECORD ReadFormsetId(Opcode formSet) {
+    FORMSET_ID_RECORD id{ReadOpcodeGuid(formSet), 0, 0};
+    for (Opcode inner : ScopeOf(formSet)) {
         if (inner->OpCode != EFI_IFR_GUID_OP) {
             continue;
         }
         const auto extension = ReadOpcode<EFI_IFR_GUID_CLASS>(inner);
         if (extension.ExtendOpCode == EFI_IFR_EXTEND_OP_CLASS) {
-            entry.Class = extension.Class;
+            id.Class = extension.Class;
         } else if (extension.ExtendOpCode == EFI_IFR_EXTEND_OP_SUBCLASS) {
-            entry.Subclass = extension.Class;
-            return;
+            id.Subclass = extension.Class;
+            break;
         }
     }
+    return id;
 }
-
-} // namespace
 
 std::optional<FormsPackage> FormsPackage::FromBytes(std::span<const uint8_t> package) {
     const auto header = ReadAt<EFI_HII_PACKAGE_HEADER>(package);
@@ -89,7 +91,9 @@ EFI_STATUS LoadFormsetEntry(FORMSET_ENTRY& entry, FormsPackage package) {
     FORMSET_ENTRY loaded;
     loaded.HiiHandle = entry.HiiHandle;
     loaded.Package = std::move(package);
-    ReadFormsetClass(loaded);
+    const FORMSET_ID_RECORD id = ReadFormsetId(loaded.FormSet());
+    loaded.Class = id.Class;
+    loaded.Subclass = id.Subclass;
     for (Opcode inner : ScopeOf(loaded.FormSet())) {
         if (IsForm(inner) && !loaded.FormIds.Append(ReadOpcode<EFI_IFR_FORM>(inner).FormId)) {
             return EFI_OUT_OF_RESOURCES;

@@ -24,6 +24,8 @@ private:
     uint32_t m_length = 0;
 };
 
+// A package may hold several formsets. The entry stands for the package's handle and describes its first formset,
+// the one whose class, subclass and forms decide which built-in pages it takes.
 struct FORMSET_ENTRY {
     std::optional<FormsPackage> Package; // nothing while the formset is removed
     EFI_HII_HANDLE HiiHandle = nullptr;
@@ -31,13 +33,16 @@ struct FORMSET_ENTRY {
     uint16_t Subclass = 0;
     PoolArray<uint16_t> FormIds;
     bool Parsed = false;
-    bool Counted = false; // is part of "DynamicPageCount"
+    uint16_t CountedFormsets = 0; // how many of the package's formsets "DynamicPageCount" counts
 
     Opcode FormSet() const { return Package ? Package->FormSet() : nullptr; }
     FORMSET_ID_RECORD Id() const { return {ReadOpcodeGuid(FormSet()), Class, Subclass}; }
 };
 
 extern PoolArray<FORMSET_ENTRY> gFormsetEntries;
+
+// The formset's GUID, and its class and subclass from the GUID opcodes in its scope.
+FORMSET_ID_RECORD ReadFormsetId(Opcode formSet);
 
 // The first forms package of a package list.
 std::optional<FormsPackage> ExportFormsPackage(EFI_HII_HANDLE handle);

@@ -215,11 +215,9 @@ EFI_STATUS ParseRemainingFormsets() {
         if (formset.Parsed) {
             continue;
         }
-        const EFI_STATUS status = ParseFormset(formset);
-        if (status == EFI_OUT_OF_RESOURCES) {
-            return status;
+        if (ParseFormset(formset) == EFI_OUT_OF_RESOURCES) {
+            return EFI_OUT_OF_RESOURCES;
         }
-        formset.Counted = !EFI_ERROR(status) && !IsBuiltInFormset(formset.Id().Guid);
     }
     return EFI_SUCCESS;
 }

@@ -47,13 +47,15 @@ SETUP_PAGE_RECORD* ReusePageSlot(const SETUP_PAGE_HEAD& head) {
     return nullptr;
 }
 
+// One formset of a package. Each has its own variables, form hierarchy and item on the top page.
 class FormsetParser {
 public:
-    explicit FormsetParser(const FORMSET_ENTRY& entry)
-        : m_entry(entry), m_guid(entry.Id().Guid), m_varStores(entry.HiiHandle, m_guid) {}
+    FormsetParser(const FORMSET_ENTRY& entry, Opcode formSet)
+        : m_entry(entry), m_formSet(formSet), m_id(ReadFormsetId(formSet)), m_guid(m_id.Guid),
+          m_varStores(entry.HiiHandle, m_guid) {}
 
     EFI_STATUS Parse() {
-        const auto formsetIndex = FindOrAddFormsetIdRecord(m_entry.Id());
+        const auto formsetIndex = FindOrAddFormsetIdRecord(m_id);
         if (!formsetIndex || !m_varStores.AddSetupVariable()) {
             return EFI_OUT_OF_RESOURCES;
         }
@@ -79,10 +81,10 @@ public:
 private:
     // Reads what stands outside the forms, and makes an empty page for each form.
     EFI_STATUS ReadOutline(uint16_t formsetIndex) {
-        const Opcode end = FindScopeEnd(m_entry.FormSet());
+        const Opcode end = FindScopeEnd(m_formSet);
         Opcode condition = nullptr;
         Opcode conditionEnd = nullptr;
-        Opcode opcode = OpensScope(m_entry.FormSet()) ? NextOpcode(m_entry.FormSet()) : nullptr;
+        Opcode opcode = OpensScope(m_formSet) ? NextOpcode(m_formSet) : nullptr;
         for (; opcode != nullptr && opcode != end; opcode = IsForm(opcode) ? SkipScope(opcode) : NextOpcode(opcode)) {
             if (opcode == conditionEnd) {
                 condition = nullptr;
@@ -121,7 +123,7 @@ private:
     bool ListRootPage(SETUP_PAGE_RECORD& root) const {
         const bool isHealth = m_guid == EFI_HII_DRIVER_HEALTH_FORMSET_GUID;
         const bool isOrdinary = !isHealth && m_guid != EFI_HII_USER_CREDENTIAL_FORMSET_GUID;
-        root.Title = GetTitleToken(m_entry.FormSet());
+        root.Title = GetTitleToken(m_formSet);
         if (!gSendFormHandles.empty()) {
             const bool isRequested = gSendFormFormsetGuid ? *gSendFormFormsetGuid == m_guid : isOrdinary;
             root.Flags |= isRequested ? 0 : PAGE_FLAG_NOT_IN_MENU;
@@ -136,6 +138,8 @@ private:
     }
 
     const FORMSET_ENTRY& m_entry;
+    Opcode m_formSet;
+    FORMSET_ID_RECORD m_id;
     EFI_GUID m_guid;
     VarStoreMap m_varStores;
     FormHierarchy m_hierarchy;
@@ -146,5 +150,25 @@ private:
 
 EFI_STATUS ParseFormset(FORMSET_ENTRY& entry) {
     entry.Parsed = true;
-    return IsOfShownClass(entry.FormSet()) ? FormsetParser(entry).Parse() : EFI_ABORTED;
+    entry.CountedFormsets = 0;
+    EFI_STATUS result = EFI_SUCCESS;
+    // The formsets of a package follow each other; what stands between them belongs to none.
+    for (Opcode formSet = entry.FormSet(); formSet != nullptr; formSet = SkipScope(formSet)) {
+        if (!IsOpcode(formSet, EFI_IFR_FORM_SET_OP)) {
+            continue;
+        }
+        // A formset of a class that setup does not show ends the walk; those before it stay.
+        if (!IsOfShownClass(formSet)) {
+            return EFI_ABORTED;
+        }
+        const EFI_STATUS status = FormsetParser(entry, formSet).Parse();
+        if (status == EFI_SUCCESS && !IsBuiltInFormset(ReadOpcodeGuid(formSet))) {
+            ++entry.CountedFormsets;
+        } else if (status == EFI_ABORTED) {
+            result = status;
+        } else if (EFI_ERROR(status)) {
+            return status;
+        }
+    }
+    return result;
 }

@@ -4,6 +4,7 @@
 #include "forms/controls/references.h"
 #include "forms/formsets/package_changes.h"
 #include "forms/formsets/setup_tables.h"
+#include "forms/storage/save.h"
 #include "tests/forms/built_in_forms_data.h"
 #include "tests/forms/sample_fixture.h"
 
@@ -27,6 +28,31 @@ std::vector<uint16_t> TopPageTargets() {
             targets.push_back(item->TargetPageId);
     }
     return targets;
+}
+
+constexpr EFI_GUID PAIR_GUID = sample_forms::PairVariable::GUID;
+
+// The package list of two formsets, with the length of the second one's ONE_OF set to 0.
+Bytes WithSecondFormsetCutShort() {
+    Bytes list(std::begin(sample_forms::PAIR_PACKAGE_LIST), std::end(sample_forms::PAIR_PACKAGE_LIST));
+    const size_t package = sizeof(EFI_HII_PACKAGE_LIST_HEADER);
+    size_t formSets = 0;
+    for (size_t offset = package + sizeof(EFI_HII_PACKAGE_HEADER); offset + 1 < list.size();) {
+        const auto& opcode = *reinterpret_cast<const EFI_IFR_OP_HEADER*>(&list[offset]);
+        formSets += opcode.OpCode == EFI_IFR_FORM_SET_OP;
+        if (formSets == 2 && opcode.OpCode == EFI_IFR_ONE_OF_OP) {
+            list[offset + 1] = 0;
+            return list;
+        }
+        offset += opcode.Length;
+    }
+    ADD_FAILURE() << "the second formset has no ONE_OF";
+    return list;
+}
+
+void StorePairValues() {
+    StoreSampleValues();
+    StoreVariable(u"PairBytes", PAIR_GUID, {4, 0});
 }
 
 } // namespace
@@ -118,4 +144,78 @@ TEST(RunTimeFormsets, ANewFormsetThatIsReplacedBeforeItIsReadComesInItsNewestFor
     ApplyPackageChanges();
     EXPECT_TRUE(FindPageByFormset(SAMPLE_GUID, 6)) << "the stale copy was taken";
     EXPECT_EQ(DynamicPageCount(), 1);
+}
+
+TEST(RunTimeFormsets, EachFormsetOfAPackageIsShownAndEditedOnItsOwnPages) {
+    StorePairValues();
+    StartBoardAndDriver();
+    EnterEngineSetup();
+    FormsDriver driver(sample_forms::PAIR_PACKAGE_LIST);
+    ASSERT_TRUE(ApplyPackageChanges());
+
+    EXPECT_EQ(DynamicPageCount(), 2);
+    const uint16_t firstRoot = PageTitled("Pair one").PageId;
+    const uint16_t secondRoot = PageTitled("Pair two").PageId;
+    EXPECT_THAT(TopPageTargets(), testing::IsSupersetOf({firstRoot, secondRoot}));
+    // Both formsets have forms 1 and 2; each REF leads into its own formset.
+    EXPECT_EQ(ControlNamed("Pair one end").TargetPageId, PageTitled("Pair one end").PageId);
+    EXPECT_EQ(ControlNamed("Pair two deeper").TargetPageId, PageTitled("Pair two deeper").PageId);
+    EXPECT_EQ(PageTitled("Pair one end").ParentPageId, firstRoot);
+    EXPECT_EQ(PageTitled("Pair two deeper").ParentPageId, secondRoot);
+
+    EXPECT_EQ(ValueOf("Level"), 4) << "the second formset's values were not read";
+    EXPECT_EQ(Change("Level", 9), EFI_SUCCESS);
+    EXPECT_EQ(Change("Choice", 1), EFI_SUCCESS);
+    EXPECT_EQ(Change("First of the pair", 5), EFI_SUCCESS);
+    ASSERT_EQ(SaveChanges(), EFI_SUCCESS);
+    EXPECT_EQ(StoredVariable(u"PairBytes", PAIR_GUID), Bytes({9, 1}));
+    EXPECT_EQ(StoredVariable(u"SampleBytes", SAMPLE_GUID)->front(), 5);
+
+    driver.Remove();
+    ASSERT_TRUE(ApplyPackageChanges());
+    EXPECT_EQ(DynamicPageCount(), 0);
+    EXPECT_FALSE(FindPageByFormset(SAMPLE_GUID, 1));
+    EXPECT_FALSE(FindPageByFormset(PAIR_GUID, 1));
+}
+
+TEST(RunTimeFormsets, ASecondFormsetThatCannotBeShownLeavesTheFirstWorking) {
+    struct Case {
+        const char* what;
+        Bytes packageList;
+        uint64_t counted;
+        bool secondShown;
+    };
+    const Case cases[] = {
+        {"of another class",
+         {std::begin(sample_forms::PAIR_BEFORE_OTHER_CLASS_PACKAGE_LIST),
+          std::end(sample_forms::PAIR_BEFORE_OTHER_CLASS_PACKAGE_LIST)},
+         1,
+         false},
+        {"cut short in its second form", WithSecondFormsetCutShort(), 2, true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        StorePairValues();
+        StartBoardAndDriver();
+        EnterEngineSetup();
+        FormsDriver driver(each.packageList);
+        ApplyPackageChanges();
+
+        EXPECT_EQ(DynamicPageCount(), each.counted);
+        EXPECT_THAT(TopPageTargets(), Contains(PageTitled("Pair one").PageId));
+        EXPECT_EQ(ControlNamed("Pair one end").TargetPageId, PageTitled("Pair one end").PageId);
+        EXPECT_EQ(Change("First of the pair", 5), EFI_SUCCESS);
+        ASSERT_EQ(SaveChanges(), EFI_SUCCESS);
+        EXPECT_EQ(StoredVariable(u"SampleBytes", SAMPLE_GUID)->front(), 5);
+
+        // The damage ends the second formset: the page before it stays, the question at it is gone.
+        EXPECT_EQ(FindPageByFormset(PAIR_GUID, 1).has_value(), each.secondShown);
+        if (each.secondShown) {
+            EXPECT_EQ(ValueOf("Level"), 4);
+            EXPECT_TRUE(FindPageByFormset(PAIR_GUID, 2));
+            EXPECT_THAT(gPageTable[*FindPageByFormset(PAIR_GUID, 2)]->Controls, IsEmpty());
+        }
+        driver.Remove();
+        ApplyPackageChanges();
+    }
 }

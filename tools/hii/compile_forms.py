@@ -33,7 +33,7 @@ def main() -> None:
     description = compile_description(reader.read(options.source))
     catalogues = read_catalogues(options.translations) if options.translations else {SOURCE_LANGUAGE: {}}
     arrays = {"SetupData": build_setup_data(description)}
-    for formset in description.formsets:
+    for formset in (each for each in description.formsets if each.host is None):
         packages = [formset.package, *string_packages(formset.strings.strings, catalogues)]
         arrays[f"{formset.name}_PackageList"] = package_list(formset.guid, packages)
     texts = [("", each.english) for formset in description.formsets for each in formset.strings.strings.values()]

@@ -4,7 +4,7 @@ import itertools
 
 import ifr
 from form_expressions import read_expression
-from form_model import Description, Form, Formset, Scope, SpecialGuid, Statement, StringTable
+from form_model import Description, Form, Formset, Scope, SpecialGuid, Statement, StringTable, pinned_string_ids
 from form_questions import QUESTION_KINDS, read_raw_opcode
 from form_syntax import Line
 from form_variables import MAX_NAME_LENGTH, read_variable
@@ -49,10 +49,14 @@ def compile_description(lines: list[Line]) -> Description:
     for variable in variables:
         variable.lay_out()
     for formset in description.formsets:
-        _assign_ids(formset.questions, "question_id")
         _refuse_duplicates(list(formset.forms.values()), "form_id")
         _insert_varstores(formset, [variable.varstore() for variable in variables if variable in formset.variables])
-        formset.package = ifr.forms_package(formset.opcode)
+    for formset in description.formsets:
+        if formset.host is None:
+            # The owner's callback tells the questions of its formsets apart by their ids alone.
+            group = [formset, *(each for each in description.formsets if each.host is formset)]
+            _assign_ids([question for each in group for question in each.questions], "question_id")
+            formset.package = ifr.forms_package([each.opcode for each in group])
     return description
 
 
@@ -110,7 +114,8 @@ def _read_special(head: Line, description: Description) -> SpecialGuid:
 
 def _read_formset(head: Line, description: Description) -> Formset:
     name = head.take("name")
-    formset = Formset(name, head, StringTable([head]))
+    host = _read_host(head, description) if head.accept("after") else None
+    formset = Formset(name, head, host.strings if host else StringTable([head]), host=host)
     title = formset.strings.read(head)
     help_text = formset.strings.add("")
     class_guids = [ifr.PLATFORM_SETUP_CLASS_GUID]
@@ -139,6 +144,8 @@ def _read_formset(head: Line, description: Description) -> Formset:
         line.finish_leaf()
     if formset.guid is None or not formset.forms:
         raise head.error(f"formset {name} needs a guid and a form")
+    if host is not None:
+        formset.built_in = False
 
     identity = [
         Op(Code.GUID, "16sBH", ifr.EXTENDED_OPCODE_GUID, ifr.EXTENDED_CLASS, formset.formset_class),
@@ -148,6 +155,19 @@ def _read_formset(head: Line, description: Description) -> Formset:
     fields = [formset.guid, title, help_text, len(class_guids), *class_guids]
     formset.opcode = Op(Code.FORM_SET, layout, *fields, scope=identity + content)
     return formset
+
+
+def _read_host(head: Line, description: Description) -> Formset:
+    """The formset whose forms package and texts a formset written `after` it shares."""
+    host_name = head.take("name")
+    host = next((each for each in description.formsets if each.name == host_name and each.host is None), None)
+    if host is None:
+        raise head.error(f"{host_name} is not a formset above with a package of its own")
+    if host.built_in:
+        raise head.error(f"formset {host_name} is built in, and setup reads only the first formset of its package")
+    if any(pinned_string_ids([head])):
+        raise head.error("the texts of a formset after another cannot fix their ids")
+    return host
 
 
 def _read_condition(keyword: str, line: Line, scope: Scope, read_item) -> Op:

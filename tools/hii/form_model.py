@@ -10,13 +10,13 @@ from ifr import Op
 from packages import LANGUAGE_NAME_ID, LAST_STRING_ID, HiiString
 
 
-def _pinned_string_ids(lines: list[Line]):
+def pinned_string_ids(lines: list[Line]):
     for line in lines:
         for sign, label in itertools.pairwise(line.tokens):
             label = line.constants.get(label.value, label) if label.kind == "name" else label
             if sign == ("sign", "@") and label.kind == "number":
                 yield label.value
-        yield from _pinned_string_ids(line.children)
+        yield from pinned_string_ids(line.children)
 
 
 class StringTable:
@@ -26,7 +26,7 @@ class StringTable:
         self.strings: dict[int, HiiString] = {}
         self.names: dict[str, int] = {}
         self._shared: dict[str, int] = {}
-        pinned = set(_pinned_string_ids(source))
+        pinned = set(pinned_string_ids(source))
         self._free_ids = (each for each in itertools.count(LANGUAGE_NAME_ID + 1) if each not in pinned)
 
     def add(self, text: str) -> int:
@@ -88,7 +88,8 @@ class Formset:
     rules: dict[str, int] = field(default_factory=dict)
     variables: set[Variable] = field(default_factory=set)
     opcode: Op | None = None
-    package: bytes = b""
+    package: bytes = b""  # empty for one that comes after another in that one's package
+    host: "Formset | None" = None
 
     def find_question(self, name: str, line: Line) -> Statement:
         """By its name, which for a stored question is Variable.Field, or by the field alone when that is clear."""

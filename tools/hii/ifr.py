@@ -88,9 +88,10 @@ class Op:
                 child.encode_into(output)
 
 
-def forms_package(formset: Op) -> bytes:
+def forms_package(formsets: list[Op]) -> bytes:
     body = bytearray()
-    formset.encode_into(body)
+    for formset in formsets:
+        formset.encode_into(body)
     return package(PACKAGE_FORMS, bytes(body))
 
 
