@@ -23,19 +23,11 @@
 
 namespace {
 
-// Gives a routine the hook's exact signature. A hook without a result drops the routine's.
-template <auto Routine, typename Result, typename... Arguments>
-Result CallHandler(Arguments... arguments) {
-    return static_cast<Result>(Routine(arguments...));
-}
-
-template <auto... Routines, typename Result, typename... Arguments>
-constexpr auto ListHandlers(HookPoint<Result(Arguments...)>) {
-    return std::array<Result (*)(Arguments...), sizeof...(Routines)>{CallHandler<Routines, Result, Arguments...>...};
-}
-
 template <const auto& Point, auto... Routines>
-constexpr auto HANDLERS = ListHandlers<Routines...>(Point);
+constexpr auto HANDLERS = [] {
+    using Signature = typename std::remove_cvref_t<decltype(Point)>::Signature;
+    return std::array<Signature*, sizeof...(Routines)>{&HookHandler<Routines, Signature>::Call...};
+}();
 
 template <const auto& Point, auto... Routines>
 constexpr SETUP_HOOK_ENTRY HOOK = {Point.Id, HANDLERS<Point, Routines...>.data(), sizeof...(Routines)};
@@ -44,43 +36,43 @@ constexpr SETUP_HOOK_ENTRY TABLE[] = {
     HOOK<HOOK_SHOW_BOOT_LOGO, ShowBootLogo, ResetIfPending, ShowBootLogoUhd, SignalConsoleInReady>,
     HOOK<HOOK_POST_PASSWORD_CHECK, CheckUserPasswordVariable, RegisterDriveSecurityNotify>,
     HOOK<HOOK_SETUP_ENTRY_CHECK, SetupPasswordCheck, RenameDriveBootOptions, CallSetupEntryNotify>,
-    HOOK<HOOK_BEFORE_DEFAULT_BOOT>,
+    HOOK<HOOK_BEFORE_DEFAULT_BOOT, EmptyFunction>,
     HOOK<HOOK_DRIVER_ENTRY, HandleOsIndicationsAtEntry, InstallPostKeyProtocol>,
-    HOOK<HOOK_POST_FLOW_START>,
+    HOOK<HOOK_POST_FLOW_START, EmptyFunction>,
     HOOK<HOOK_MAP_KEY_TO_ACTION, MapKeyToAction>,
     HOOK<HOOK_POLL_POST_KEYS, PollPostKeys, CallExternalKeyPoll>,
-    HOOK<HOOK_BEFORE_LEGACY_BOOT, SelectGopModeByEdid, ClearLegacyRegion>,
-    HOOK<HOOK_AFTER_LEGACY_BOOT, DeleteLastBootVariable, RetryLegacyGroupDevices>,
+    HOOK<HOOK_BEFORE_LEGACY_BOOT, EmptyFunction, SelectGopModeByEdid, ClearLegacyRegion>,
+    HOOK<HOOK_AFTER_LEGACY_BOOT, DeleteLastBootVariable, EmptyFunction, RetryLegacyGroupDevices>,
     HOOK<HOOK_BEFORE_EFI_BOOT, CancelPostKeyTimer, SelectGopModeByEdid, PublishTablesForLoader, CallBootNotifyBefore,
          LaunchVendorOsLoader>,
-    HOOK<HOOK_AFTER_EFI_BOOT, CallBootNotifyAfter>,
-    HOOK<HOOK_AFTER_SAVE, CountSetupSaves>,
-    HOOK<HOOK_AFTER_LOAD_DEFAULTS, UpdateSecureVarPresent, ApplyTpmSetupState>,
-    HOOK<HOOK_POST_WAIT_IDLE>,
-    HOOK<HOOK_RESERVED_10>,
-    HOOK<HOOK_RESERVED_11>,
-    HOOK<HOOK_RESERVED_12>,
-    HOOK<HOOK_RESERVED_13>,
+    HOOK<HOOK_AFTER_EFI_BOOT, EmptyFunction, CallBootNotifyAfter>,
+    HOOK<HOOK_AFTER_SAVE, EmptyFunction, CountSetupSaves>,
+    HOOK<HOOK_AFTER_LOAD_DEFAULTS, EmptyFunction, UpdateSecureVarPresent, ApplyTpmSetupState>,
+    HOOK<HOOK_POST_WAIT_IDLE, EmptyFunction>,
+    HOOK<HOOK_RESERVED_10, ReturnZero>,
+    HOOK<HOOK_RESERVED_11, ReturnZero>,
+    HOOK<HOOK_RESERVED_12, ReturnZero>,
+    HOOK<HOOK_RESERVED_13, ReturnZero>,
     HOOK<HOOK_ENCODE_PASSWORD, EncodePassword>,
     HOOK<HOOK_GET_TEXT_COLORS, GetDefaultTextColors>,
-    HOOK<HOOK_INPUT_REJECTED>,
-    HOOK<HOOK_AFTER_SNAPSHOT_RESTORE>,
-    HOOK<HOOK_AFTER_DEFAULT_BOOT_ORDERS>,
-    HOOK<HOOK_AFTER_LOAD_PREVIOUS, UpdateSecureVarPresent>,
-    HOOK<HOOK_VARIABLE_CHANGED>,
+    HOOK<HOOK_INPUT_REJECTED, EmptyFunction>,
+    HOOK<HOOK_AFTER_SNAPSHOT_RESTORE, EmptyFunction>,
+    HOOK<HOOK_AFTER_DEFAULT_BOOT_ORDERS, EmptyFunction>,
+    HOOK<HOOK_AFTER_LOAD_PREVIOUS, EmptyFunction, UpdateSecureVarPresent>,
+    HOOK<HOOK_VARIABLE_CHANGED, EmptyFunction>,
     HOOK<HOOK_SHOW_BOOT_POPUP, ShowBootPopupMenu>,
     HOOK<HOOK_BOOT_POPUP_SELECTION, MarkBootPopupUsed>,
     HOOK<HOOK_LOAD_DEFAULTS, LoadDefaultsHookDefault>,
-    HOOK<HOOK_BEFORE_EXIT_RESET, ClearCmosFlagBeforeReset, DisableSataSsp>,
+    HOOK<HOOK_BEFORE_EXIT_RESET, ClearCmosFlagBeforeReset, EmptyFunction, EmptyFunction, EmptyFunction, DisableSataSsp>,
     HOOK<HOOK_MAP_MOUSE_TO_ACTION, MapMouseToAction>,
-    HOOK<HOOK_BEFORE_MENU_BOOT>,
-    HOOK<HOOK_POST_SCREEN_READY>,
+    HOOK<HOOK_BEFORE_MENU_BOOT, EmptyFunction>,
+    HOOK<HOOK_POST_SCREEN_READY, EmptyFunction>,
     HOOK<HOOK_ADJUST_CONTROLS, ApplyControlOverrides, PatchTextControlMethods, PickCpuVariableModel0,
          PickCpuVariableModel1>,
-    HOOK<HOOK_POST_TEXT_SCREEN_DRAWN, SignalConsoleInReady>,
-    HOOK<HOOK_RESERVED_24>,
-    HOOK<HOOK_QUIET_LOGO_LEFT>,
-    HOOK<HOOK_SETUP_START, RegisterCsmPolicy, InstallSetupServices>,
+    HOOK<HOOK_POST_TEXT_SCREEN_DRAWN, EmptyFunction, SignalConsoleInReady>,
+    HOOK<HOOK_RESERVED_24, EmptyFunction>,
+    HOOK<HOOK_QUIET_LOGO_LEFT, EmptyFunction>,
+    HOOK<HOOK_SETUP_START, EmptyFunction, EmptyFunction, RegisterCsmPolicy, InstallSetupServices>,
     HOOK<HOOK_RESERVED_27>,
 };
 

@@ -18,7 +18,9 @@ struct MOUSE_ACTION;
 struct TEXT_COLORS;
 
 // A hook's id, typed with the signature of its handlers.
-template <typename Signature> struct HookPoint {
+template <typename HandlerSignature>
+struct HookPoint {
+    using Signature = HandlerSignature;
     uint32_t Id;
 };
 using PlainHook = HookPoint<void()>;
@@ -74,8 +76,17 @@ extern const std::span<const SETUP_HOOK_ENTRY> gSetupHookTable;
 inline constexpr auto EmptyFunction = [](auto&&...) {};
 inline constexpr auto ReturnZero = [](auto&&...) { return uint64_t{0}; };
 
+// Gives a routine the exact signature of a hook's handlers. A hook without a result drops the routine's.
+template <auto Routine, typename Signature>
+struct HookHandler;
+template <auto Routine, typename Result, typename... Arguments>
+struct HookHandler<Routine, Result(Arguments...)> {
+    static Result Call(Arguments... arguments) { return static_cast<Result>(Routine(arguments...)); }
+};
+
 // The hook's handlers in calling order; nothing when the table does not list the hook.
-template <typename Signature> std::optional<std::span<Signature* const>> FindHookHandlers(HookPoint<Signature> hook) {
+template <typename Signature>
+std::optional<std::span<Signature* const>> FindHookHandlers(HookPoint<Signature> hook) {
     for (const SETUP_HOOK_ENTRY& entry : gSetupHookTable) {
         if (entry.Id == hook.Id) {
             return std::span(static_cast<Signature* const*>(entry.Handlers), entry.HandlerCount);
@@ -97,7 +108,8 @@ void RunHookWithArgs(HookPoint<void(Arguments...)> hook, Default defaultRoutine,
     }
 }
 
-template <typename Default = decltype(EmptyFunction)> void RunHook(PlainHook hook, Default defaultRoutine = {}) {
+template <typename Default = decltype(EmptyFunction)>
+void RunHook(PlainHook hook, Default defaultRoutine = {}) {
     RunHookWithArgs(hook, defaultRoutine);
 }
 

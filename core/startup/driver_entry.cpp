@@ -25,6 +25,10 @@ EFI_HANDLE gPostScreenHandle = nullptr;
 
 namespace {
 
+// Nested POST flows up to this depth end the text-mode application with their tear-down. Deeper down, the
+// application's loop is still running further up the stack.
+constexpr uint64_t DEEPEST_FLOW_OWNING_THE_TEXT_BROWSER = 2;
+
 // Without its strings the engine shows empty texts, but can still boot the machine.
 void RegisterEngineStrings() {
     void* packageList = nullptr;
@@ -112,7 +116,11 @@ EFI_STATUS SetupDriverEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE* systemTabl
 }
 
 EFI_STATUS ShutdownSetupEngine(EFI_STATUS status) {
-    CloseTextBrowser();
+    if (gPostFlowDepth <= DEEPEST_FLOW_OWNING_THE_TEXT_BROWSER) {
+        CloseTextBrowser();
+    } else {
+        KeepTextBrowserRunning();
+    }
     CloseRefreshEvents();
     InvokeCallbackForAllQuestions(CALLBACK_ACTION_FORM_CLOSE);
     RestoreDeletedOptions();

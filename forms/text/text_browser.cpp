@@ -54,3 +54,9 @@ void RequestTextBrowserRedraw() {
 void CloseTextBrowser() {
     gSetupApplication.reset();
 }
+
+void KeepTextBrowserRunning() {
+    if (gSetupApplication) {
+        gSetupApplication->SetExitRequest(false);
+    }
+}

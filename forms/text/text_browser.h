@@ -20,5 +20,9 @@ std::optional<uint32_t> GetTextBrowserPageIndex();
 // Destroys the text-mode application, if there is one.
 void CloseTextBrowser();
 
+// For a tear-down beneath a text-mode application whose loop is still running further up: the object stays, and an
+// exit that was asked of it is taken back.
+void KeepTextBrowserRunning();
+
 // Has the text-mode application, if there is one, draw everything again, as after a change of language.
 void RequestTextBrowserRedraw();

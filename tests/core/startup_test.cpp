@@ -2,10 +2,12 @@
 
 #include "board/forms/forms_driver.h"
 #include "core/hooks/hooks.h"
+#include "core/post/post_state.h"
 #include "core/setup_data/setup_data.h"
 #include "core/startup/driver_entry.h"
 #include "core/strings/hii_strings.h"
 #include "forms/browser/form_browser.h"
+#include "forms/text/browser/application_object.h"
 #include "platform/protocols/post_screen_services.h"
 #include "tests/host/console.h"
 #include "tests/host/hii.h"
@@ -98,6 +100,24 @@ TEST(DriverEntry, TheTearDownGivesBackItsStatusAlsoWithNothingLoaded) {
     EXPECT_EQ(ShutdownSetupEngine(EFI_SUCCESS), EFI_SUCCESS);
     EXPECT_EQ(ShutdownSetupEngine(EFI_NOT_FOUND), EFI_NOT_FOUND);
     EXPECT_TRUE(gCurrentValueCache.empty());
+}
+
+TEST(DriverEntry, ATearDownDeepInNestedFlowsLeavesTheRunningTextBrowserAlone) {
+    StartBoardAndDriver();
+    gSetupApplication = CreateTextObject<ApplicationObject>();
+    ASSERT_NE(gSetupApplication, nullptr);
+    gSetupApplication->SetExitRequest(true);
+    const uint64_t depthBefore = gPostFlowDepth;
+
+    gPostFlowDepth = 3;
+    ShutdownSetupEngine(EFI_SUCCESS);
+    ASSERT_NE(gSetupApplication, nullptr);
+    EXPECT_FALSE(gSetupApplication->IsExitRequested());
+
+    gPostFlowDepth = 2;
+    ShutdownSetupEngine(EFI_SUCCESS);
+    EXPECT_EQ(gSetupApplication, nullptr);
+    gPostFlowDepth = depthBefore;
 }
 
 TEST(Hooks, OnlyAHookThatIsNotListedRunsItsDefault) {
