@@ -36,9 +36,17 @@ struct MonitorGroup {
     std::span<const MonitorItem> items;
 };
 
-constexpr MonitorGroup GROUPS[] = {{STRING_MONITOR_CPU, std::span(ITEMS).subspan(0, 5)},
-                                   {STRING_MONITOR_MEMORY, std::span(ITEMS).subspan(5, 3)},
-                                   {STRING_MONITOR_VOLTAGE, std::span(ITEMS).subspan(8, 3)}};
+// The board says how many readings of each group it has; the items stand in group order.
+constexpr size_t MEMORY_ITEMS = 5;
+constexpr size_t VOLTAGE_ITEMS = 8;
+static_assert(gBoardInfoProvider.CpuCellCount <= MEMORY_ITEMS &&
+              MEMORY_ITEMS + gBoardInfoProvider.MemoryCellCount <= VOLTAGE_ITEMS &&
+              VOLTAGE_ITEMS + gBoardInfoProvider.VoltageCellCount <= std::size(ITEMS));
+
+constexpr MonitorGroup GROUPS[] = {
+    {STRING_MONITOR_CPU, std::span(ITEMS).subspan(0, gBoardInfoProvider.CpuCellCount)},
+    {STRING_MONITOR_MEMORY, std::span(ITEMS).subspan(MEMORY_ITEMS, gBoardInfoProvider.MemoryCellCount)},
+    {STRING_MONITOR_VOLTAGE, std::span(ITEMS).subspan(VOLTAGE_ITEMS, gBoardInfoProvider.VoltageCellCount)}};
 
 constexpr int16_t PANEL_WIDTH = 162;
 constexpr int16_t CELL_WIDTH = 78;
@@ -66,8 +74,8 @@ void AddCell(UI_NODE& rows, const MonitorItem& item, int16_t width) {
         {.Widget = WIDGET_TYPE_TEXT_LABEL, .Text = item.value, .Style = {theme::LABEL, Size(width, VALUE_HEIGHT)}});
 }
 
-void AddGroup(UI_NODE& rows, const MonitorGroup& group) {
-    if (&group != GROUPS) {
+void AddGroup(UI_NODE& rows, const MonitorGroup& group, bool first) {
+    if (!first) {
         AppendLayoutNode(
             rows, {.Widget = WIDGET_TYPE_IMAGE, .Style = {Size(PANEL_WIDTH, 1), {PROP_BACK_COLOR, theme::HAIRLINE}}});
     }
@@ -86,8 +94,11 @@ void AddGroup(UI_NODE& rows, const MonitorGroup& group) {
 
 void BuildMonitorPanel(UI_NODE& rows) {
     gMonitorPosition = 0;
+    bool first = true;
     for (const MonitorGroup& group : GROUPS) {
-        AddGroup(rows, group);
+        if (!group.items.empty()) {
+            AddGroup(rows, group, std::exchange(first, false));
+        }
     }
 }
 

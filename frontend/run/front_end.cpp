@@ -88,7 +88,8 @@ EFI_STATUS EFIAPI DoNothing(Arguments...) {
     return EFI_SUCCESS;
 }
 
-// While it lives, drivers that ask for a box, a menu or a progress display get the graphical ones.
+// While it lives, drivers that ask for a box, a menu or a progress display get the graphical ones. Only these members
+// are put back: whatever another driver has changed of the rest in the meantime stays.
 class GraphicalPostServices {
 public:
     GraphicalPostServices() {
@@ -98,10 +99,16 @@ public:
         gPostScreenServices.StepPostProgressBar = DoNothing;
         gPostScreenServices.ShowPostProgressBox = ShowGuiProgressBox;
     }
-    ~GraphicalPostServices() { gPostScreenServices = m_textMode; }
+    ~GraphicalPostServices() {
+        gPostScreenServices.ShowPostMenu = m_textMode.ShowPostMenu;
+        gPostScreenServices.ShowPostMessageBox = m_textMode.ShowPostMessageBox;
+        gPostScreenServices.StartPostProgressBar = m_textMode.StartPostProgressBar;
+        gPostScreenServices.StepPostProgressBar = m_textMode.StepPostProgressBar;
+        gPostScreenServices.ShowPostProgressBox = m_textMode.ShowPostProgressBox;
+    }
 
 private:
-    POST_SCREEN_SERVICES_PROTOCOL m_textMode = gPostScreenServices;
+    const POST_SCREEN_SERVICES_PROTOCOL m_textMode = gPostScreenServices;
 };
 
 // However the list is closed without a choice, the machine boots as it would have without F8.
