@@ -23,7 +23,7 @@ struct PPP_SESSION {
     volatile uint16_t Phase;
     // Raised when the concentrator has granted the session.
     bool LinkUp;
-    volatile Authentication AuthenticationChoice;
+    Authentication AuthenticationChoice;
     LCP_SERVICE Lcp;
     PAP_SERVICE Pap;
     CHAP_SERVICE Chap;

@@ -2,7 +2,7 @@
 // and IPCP, and a concentrator that is silent or refuses.
 #include <gmock/gmock.h>
 
-#include "netupdate/ppp/pppoe_protocol.h"
+#include "netupdate/ppp/pppoe_service.h"
 #include "platform/protocol.h"
 #include "platform/protocols/pppoe_data.h"
 #include "tests/host/firmware.h"
@@ -31,6 +31,23 @@ std::string Hex(const std::string& text, const char* format) {
     }
     return hex;
 }
+
+Bytes Tag(uint16_t type, const Bytes& value) {
+    Bytes tag{static_cast<uint8_t>(type >> 8), static_cast<uint8_t>(type), 0, static_cast<uint8_t>(value.size())};
+    tag.insert(tag.end(), value.begin(), value.end());
+    return tag;
+}
+
+Bytes Tags(std::initializer_list<Bytes> tags) {
+    Bytes joined;
+    for (const Bytes& tag : tags)
+        joined.insert(joined.end(), tag.begin(), tag.end());
+    return joined;
+}
+
+const Bytes SERVICE = Tag(0x0101, {'B', 'I', 'O', 'S'});
+const Bytes AC_NAME = Tag(0x0102, {'a', 'c'});
+const Bytes FIRST_HOST_UNIQ = Tag(HOST_UNIQ, {1, 0, 0, 0});
 
 class Pppoe : public testing::Test {
 protected:
@@ -172,6 +189,84 @@ TEST_F(Pppoe, ASilentConcentratorSeesSixRequestsHalfASecondApart) {
         Stop();
         EXPECT_TRUE(peer.DiscoveryFrames(PADT).empty());
     }
+}
+
+TEST_F(Pppoe, OffersThatDoNotFitAreRefusedEachWithItsReason) {
+    constexpr uint8_t PADO = 0x07;
+    const host::EthernetAddress stranger{0x02, 0, 0, 0, 0, 0x5A};
+    const struct {
+        Bytes tags;
+        uint16_t sessionId;
+        const char* reason;
+    } cases[] = {
+        {Tags({SERVICE, AC_NAME}), 0, "HaveHostUniq = 0"},
+        {Tags({SERVICE, FIRST_HOST_UNIQ}), 0, "ACName == NULL"},
+        {Tags({SERVICE, AC_NAME, FIRST_HOST_UNIQ, Tag(0x0203, {})}), 0, "ERROR Type"},
+        {Tags({SERVICE, AC_NAME, Tag(HOST_UNIQ, {1, 0, 0, 9})}), 0, "HostUniq = "},
+        {Tags({Tag(0x0101, {'I', 'S', 'P'}), AC_NAME, FIRST_HOST_UNIQ}), 0, "CheckPassFlag = 0"},
+        {Tags({SERVICE, AC_NAME, Tag(HOST_UNIQ, Bytes(16, 1))}), 0, "Host-Uniq tag has wrong length: 10"},
+        {Tags({SERVICE, AC_NAME, FIRST_HOST_UNIQ}), 7, "PADO with nonzero session id"},
+        {Tags({SERVICE, {0x01, 0x02, 0x00, 0x09, 'a'}}), 0, "Tags is Invalid"},
+        {Tags({SERVICE, {0x00, 0x00, 0x00, 0x01, 'a'}}), 0, "Tags is Invalid"},
+    };
+    peer.script.answersPadi = false;
+    ASSERT_EQ(Init(), EFI_SUCCESS);
+    EFI_STATUS status = EFI_NOT_READY;
+    host::Machine machine([&] { status = pppoe->Discovery(pppoe, service); });
+    machine.RunFor(10ms);
+    // All of them come before the PADI is sent again.
+    for (const auto& [tags, sessionId, reason] : cases) {
+        host::DebugLog().clear();
+        peer.SendDiscovery(PADO, sessionId, tags, stranger);
+        machine.RunFor(40ms);
+        EXPECT_THAT(host::DebugLog(), HasSubstr(reason));
+    }
+    peer.SendRaw([&] {
+        Bytes frame(6, 0xFF);
+        frame.insert(frame.end(), stranger.begin(), stranger.end());
+        const Bytes pppoe{0x88, 0x63, 0x11, PADO, 0, 0, 0, 16};
+        frame.insert(frame.end(), pppoe.begin(), pppoe.end());
+        const Bytes tags = Tags({SERVICE, FIRST_HOST_UNIQ});
+        frame.insert(frame.end(), tags.begin(), tags.end());
+        return frame;
+    }());
+    machine.RunFor(40ms);
+    EXPECT_THAT(host::DebugLog(), HasSubstr("PADO Destion is broadcast address"));
+    EXPECT_TRUE(peer.DiscoveryFrames(PADR).empty());
+    EXPECT_EQ(peer.DiscoveryFrames(PADI).size(), 1U);
+    ASSERT_TRUE(machine.RunToEnd(5s));
+    EXPECT_EQ(status, EFI_UNSUPPORTED);
+}
+
+TEST_F(Pppoe, OnlyTheChosenConcentratorGrantsAndEndsTheSession) {
+    constexpr uint8_t PADO = 0x07, PADS = 0x65;
+    const host::EthernetAddress stranger{0x02, 0, 0, 0, 0, 0x5A};
+    peer.script.answersPadr = false;
+    ASSERT_EQ(Init(), EFI_SUCCESS);
+    EFI_STATUS status = EFI_NOT_READY;
+    host::Machine machine([&] { status = pppoe->Discovery(pppoe, service); });
+    ASSERT_TRUE(machine.RunUntil([&] { return !peer.DiscoveryFrames(PADR).empty(); }, 1s));
+
+    host::DebugLog().clear();
+    peer.SendDiscovery(PADO, 0, Tags({SERVICE, AC_NAME, Tag(HOST_UNIQ, {2, 0, 0, 0})}), stranger);
+    peer.SendDiscovery(PADS, 0x0777, Tags({SERVICE, Tag(HOST_UNIQ, {2, 0, 0, 0})}), stranger);
+    machine.RunFor(50ms);
+    EXPECT_THAT(host::DebugLog(), HasSubstr("State Error: 2"));
+    EXPECT_THAT(host::DebugLog(), HasSubstr("Packet not from expected server"));
+    EXPECT_FALSE(machine.Returned());
+
+    peer.SendDiscovery(PADS, 0x3412, Tags({SERVICE, Tag(HOST_UNIQ, {2, 0, 0, 0})}), host::CONCENTRATOR_MAC);
+    ASSERT_TRUE(machine.RunToEnd(1s));
+    EXPECT_EQ(status, EFI_SUCCESS);
+
+    // A PADT counts only from the concentrator, for this session.
+    peer.SendDiscovery(PADT, 0x3412, {}, stranger);
+    peer.SendDiscovery(PADT, 0x9999, {}, host::CONCENTRATOR_MAC);
+    host::AdvanceClock(50ms);
+    EXPECT_EQ(service->PPPOEState, PPPOE_STATE_SESSION);
+    peer.SendDiscovery(PADT, 0x3412, {}, host::CONCENTRATOR_MAC);
+    host::AdvanceClock(50ms);
+    EXPECT_EQ(service->PPPOEState, PPPOE_STATE_PADT_RECEIVED);
 }
 
 TEST_F(Pppoe, RefusedNameServersAreAskedForNoMoreAndIpcpStillOpens) {
