@@ -283,7 +283,7 @@ TEST_F(Pppoe, RefusedNameServersAreAskedForNoMoreAndIpcpStillOpens) {
 }
 
 TEST_F(Pppoe, EveryStepOfTheSessionEndsWhenThePeerFallsSilentOrLeaves) {
-    peer.script.answersLcp = false;
+    peer.script.answersPpp = false;
     const host::Duration start = host::Now();
     EXPECT_EQ(Connect(), EFI_UNSUPPORTED);
     EXPECT_THAT(host::DebugLog(), HasSubstr("LCP_FAIL"));
@@ -291,7 +291,7 @@ TEST_F(Pppoe, EveryStepOfTheSessionEndsWhenThePeerFallsSilentOrLeaves) {
     Stop();
 
     // A PADT in the middle of the session ends the wait at once.
-    peer.script = {.answersLcp = true};
+    peer.script = {.answersPpp = true};
     peer.session.clear();
     card.onTransmit = [&, take = card.onTransmit](const Bytes& frame) {
         take(frame);

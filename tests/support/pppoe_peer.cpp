@@ -135,7 +135,7 @@ void PppoePeer::TakeDiscovery(const Bytes& frame) {
         SendDiscovery(PADO, 0, tags, CONCENTRATOR_MAC);
     } else if (frame[15] == PADR && script.answersPadr) {
         SendDiscovery(PADS, PEER_SESSION_ID, tags, CONCENTRATOR_MAC);
-        if (!script.answersLcp)
+        if (!script.answersPpp)
             return;
         // Our own request goes out at once, as a real concentrator's does.
         Bytes options{1, 4, 0x05, 0xD4};
@@ -149,6 +149,8 @@ void PppoePeer::TakeDiscovery(const Bytes& frame) {
 }
 
 void PppoePeer::TakePpp(uint16_t protocol, const Bytes& packet) {
+    if (!script.answersPpp)
+        return;
     if (protocol == LCP)
         TakeLcp(packet);
     else if (protocol == PAP || protocol == CHAP)
@@ -158,8 +160,6 @@ void PppoePeer::TakePpp(uint16_t protocol, const Bytes& packet) {
 }
 
 void PppoePeer::TakeLcp(const Bytes& packet) {
-    if (!script.answersLcp)
-        return;
     const Bytes data(packet.begin() + 4, packet.begin() + std::min<size_t>(Read16(packet, 2), packet.size()));
     if (packet[0] == CONFIGURE_REQUEST) {
         SendPpp(LCP, CONFIGURE_ACK, packet[1], data);

@@ -23,7 +23,7 @@ struct PeerScript {
     // Stops answering from that step on.
     bool answersPadi = true;
     bool answersPadr = true;
-    bool answersLcp = true;
+    bool answersPpp = true;
     Bytes cookie{0xC0, 0x0C, 0x1E, 0x55, 0x01};
     size_t challengeSize = 16;
     // Refuses to name the name servers.
