@@ -152,6 +152,14 @@ void TakeReject(PPP_SESSION& session, const PPP_PACKET& packet, PppState afterRe
         SetState(session.Ipcp, afterRequest);
 }
 
+// What Req-Sent, Ack-Rcvd and Ack-Sent do alike.
+void Answer(PPP_SESSION& session, const PPP_PACKET& packet) {
+    if (packet.Code != PPP_TERMINATE_REQUEST)
+        return static_cast<void>(LCP_Send_Code_Reject(session, packet));
+    LCP_Send_Terminate_Ack(session, packet);
+    SetState(session.Ipcp, PPP_REQ_SENT);
+}
+
 void NCP_IP_Stopping_State(PPP_SESSION& session, const PPP_PACKET& packet) {
     switch (packet.Code) {
     case PPP_CONFIGURE_REQUEST:
@@ -195,13 +203,10 @@ void NCP_IP_Req_Sent_State(PPP_SESSION& session, const PPP_PACKET& packet) {
     case PPP_CONFIGURE_REJECT:
         TakeReject(session, packet, PPP_REQ_SENT);
         break;
-    case PPP_TERMINATE_REQUEST:
-        LCP_Send_Terminate_Ack(session, packet);
-        break;
     case PPP_TERMINATE_ACK:
         break;
     default:
-        LCP_Send_Code_Reject(session, packet);
+        Answer(session, packet);
         break;
     }
 }
@@ -224,15 +229,11 @@ void NCP_IP_Ack_Rcvd_State(PPP_SESSION& session, const PPP_PACKET& packet) {
     case PPP_CONFIGURE_REJECT:
         TakeReject(session, packet, PPP_REQ_SENT);
         break;
-    case PPP_TERMINATE_REQUEST:
-        LCP_Send_Terminate_Ack(session, packet);
-        SetState(ipcp, PPP_REQ_SENT);
-        break;
     case PPP_TERMINATE_ACK:
         SetState(ipcp, PPP_REQ_SENT);
         break;
     default:
-        LCP_Send_Code_Reject(session, packet);
+        Answer(session, packet);
         break;
     }
 }
@@ -256,14 +257,10 @@ void NCP_IP_Ack_Sent_State(PPP_SESSION& session, const PPP_PACKET& packet) {
     case PPP_CONFIGURE_REJECT:
         TakeReject(session, packet, PPP_ACK_SENT);
         break;
-    case PPP_TERMINATE_REQUEST:
-        LCP_Send_Terminate_Ack(session, packet);
-        SetState(ipcp, PPP_REQ_SENT);
-        break;
     case PPP_TERMINATE_ACK:
         break;
     default:
-        LCP_Send_Code_Reject(session, packet);
+        Answer(session, packet);
         break;
     }
 }

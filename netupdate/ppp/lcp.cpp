@@ -118,9 +118,17 @@ void SetState(LCP_SERVICE& lcp, PppState state) {
     lcp.LCPCurrentState = state;
 }
 
-// What every state but Closing and Stopping does with the codes that do not change the automaton.
+// What Req-Sent, Ack-Rcvd and Ack-Sent do alike, and Opened with the codes that do not change its state.
 void Answer(PPP_SESSION& session, const PPP_PACKET& packet) {
+    LCP_SERVICE& lcp = session.Lcp;
     switch (packet.Code) {
+    case PPP_TERMINATE_REQUEST:
+        if (LCP_Send_Terminate_Ack(session, packet) == EFI_SUCCESS)
+            SetState(lcp, PPP_REQ_SENT);
+        break;
+    case PPP_CODE_REJECT:
+        SetState(lcp, PPP_STOPPED);
+        break;
     case PPP_ECHO_REQUEST:
         LCP_Send_Echo_Reply(session, packet);
         break;
@@ -182,12 +190,6 @@ void LCP_Req_Sent_State(PPP_SESSION& session, const PPP_PACKET& packet) {
     case PPP_CONFIGURE_REJECT:
     case PPP_TERMINATE_ACK:
         break;
-    case PPP_TERMINATE_REQUEST:
-        LCP_Send_Terminate_Ack(session, packet);
-        break;
-    case PPP_CODE_REJECT:
-        SetState(lcp, PPP_STOPPED);
-        break;
     default:
         Answer(session, packet);
         break;
@@ -208,15 +210,8 @@ void LCP_Ack_Rcvd_State(PPP_SESSION& session, const PPP_PACKET& packet) {
         LCP_Send_Config_Req(session);
         SetState(lcp, PPP_REQ_SENT);
         break;
-    case PPP_TERMINATE_REQUEST:
-        if (LCP_Send_Terminate_Ack(session, packet) == EFI_SUCCESS)
-            SetState(lcp, PPP_REQ_SENT);
-        break;
     case PPP_TERMINATE_ACK:
         SetState(lcp, PPP_REQ_SENT);
-        break;
-    case PPP_CODE_REJECT:
-        SetState(lcp, PPP_STOPPED);
         break;
     default:
         Answer(session, packet);
@@ -241,13 +236,6 @@ void LCP_Ack_Sent_State(PPP_SESSION& session, const PPP_PACKET& packet) {
         break;
     case PPP_CONFIGURE_REJECT:
     case PPP_TERMINATE_ACK:
-        break;
-    case PPP_TERMINATE_REQUEST:
-        if (LCP_Send_Terminate_Ack(session, packet) == EFI_SUCCESS)
-            SetState(lcp, PPP_REQ_SENT);
-        break;
-    case PPP_CODE_REJECT:
-        SetState(lcp, PPP_STOPPED);
         break;
     default:
         Answer(session, packet);
