@@ -64,11 +64,16 @@ struct NetworkCardAccess {
         while (!child.receives.empty() && !child.queued.empty()) {
             EFI_MANAGED_NETWORK_COMPLETION_TOKEN* token = child.receives.front();
             child.receives.pop_front();
+            EFI_EVENT recycle = nullptr;
+            // A card without resources loses the frame.
+            if (EFI_ERROR(gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, Recycle, &child, &recycle))) {
+                child.receives.push_front(token);
+                child.queued.pop_front();
+                continue;
+            }
             HeldFrame& frame = child.held.emplace_back(HeldFrame{std::move(child.queued.front())});
             child.queued.pop_front();
             uint8_t* bytes = frame.bytes.data();
-            EFI_EVENT recycle = nullptr;
-            gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, Recycle, &child, &recycle);
             frame.data = {.RecycleEvent = recycle,
                           .PacketLength = static_cast<uint32_t>(frame.bytes.size()),
                           .HeaderLength = ETHERNET_HEADER,

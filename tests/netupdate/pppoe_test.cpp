@@ -269,6 +269,42 @@ TEST_F(Pppoe, OnlyTheChosenConcentratorGrantsAndEndsTheSession) {
     EXPECT_EQ(service->PPPOEState, PPPOE_STATE_PADT_RECEIVED);
 }
 
+TEST_F(Pppoe, ALoginThatDoesNotFitIsRefused) {
+    std::fill(std::begin(config.Login_Name), std::end(config.Login_Name), 'n');
+    EXPECT_EQ(pppoe->PPPOEInit(pppoe, card.Handle(), &service, &config), EFI_BAD_BUFFER_SIZE);
+    EXPECT_EQ(pppoe->PPPOEInit(pppoe, nullptr, &service, &config), EFI_ABORTED);
+}
+
+TEST_F(Pppoe, RunningOutOfMemoryOrEventsAnywhereFailsCleanly) {
+    for (const auto fail : {host::FailAllocation, host::FailEventCreation}) {
+        for (size_t nth = 0;; ++nth) {
+            SCOPED_TRACE(nth);
+            peer.discovery.clear();
+            peer.session.clear();
+            peer.script = {};
+            const size_t blocks = host::PoolBlockCount();
+            const size_t events = host::OpenEventCount();
+            const bool recordExisted = LocateProtocol<VORN_PPPOE_DATA>() != nullptr;
+            fail(nth);
+            const EFI_STATUS status = Connect();
+            // Some failures are mended by a resend, so every event of a whole session gets its turn.
+            const bool failed = fail == host::FailAllocation ? !host::AllocationFailurePending() : nth < 40;
+            EXPECT_TRUE(status == EFI_SUCCESS || failed);
+            Stop();
+            host::FailAllocation(SIZE_MAX);
+            host::FailEventCreation(SIZE_MAX);
+            // The caller owns the configuration and what the service left in it.
+            config = {};
+            const bool recordInstalled = !recordExisted && LocateProtocol<VORN_PPPOE_DATA>() != nullptr;
+            EXPECT_EQ(host::PoolBlockCount(), blocks + recordInstalled);
+            EXPECT_EQ(host::OpenEventCount(), events);
+            EXPECT_EQ(card.ChildCount(), 0U);
+            if (!failed)
+                break;
+        }
+    }
+}
+
 TEST_F(Pppoe, RefusedNameServersAreAskedForNoMoreAndIpcpStillOpens) {
     peer.script.rejectsNameServers = true;
     ASSERT_EQ(Connect(), EFI_SUCCESS);
