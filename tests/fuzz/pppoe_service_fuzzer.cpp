@@ -22,6 +22,8 @@ constexpr host::EthernetAddress STRANGER{0x02, 0, 0, 0, 0, 0x5A};
 
 EFI_HANDLE StartFirmware() {
     host::StartFirmware();
+    // Fewer turns of the waits for the same time, so that more inputs run.
+    host::SetPollCost(5ms);
     return gPppoeProtocol.ImageHandle = host::AddDevice({});
 }
 
