@@ -151,6 +151,17 @@ TEST_F(PppEngine, EachChallengeIsAnsweredWithTheDigestOfItsOwnIdentifier) {
     EXPECT_TRUE(Feed(CHAP, challenge).empty());
 }
 
+TEST_F(PppEngine, ThePapRequestCarriesNameAndPasswordWithTheirLengths) {
+    ppp().Pap = {.NameLength = 5, .PasswordLength = 8, .RequestLength = 19, .Name = "alice", .Password = "12345678"};
+    ASSERT_EQ(PAP_Send_Authentication(ppp()), EFI_SUCCESS);
+    const Bytes& frame = card.sentFrames.back();
+    EXPECT_EQ(Bytes(frame.begin() + 18, frame.end()),
+              (Bytes{0,   21,  0xC0, 0x23, 1,   frame[23], 0,   19,  5,   'a', 'l', 'i',
+                     'c', 'e', 8,    '1',  '2', '3',       '4', '5', '6', '7', '8'}));
+    // A request of the peer's own gets no answer.
+    EXPECT_TRUE(Feed(0xC023, {1, 1, 0, 6, 0, 0}).empty());
+}
+
 TEST_F(PppEngine, TheAddressesOfAnIpcpNakAreAdoptedInFull) {
     ppp().Ipcp.IPCPCurrentState = PPP_ACK_SENT;
     const std::vector answers =
