@@ -23,9 +23,8 @@ def tags_of(frame: bytes) -> dict[int, bytes]:
     return tags
 
 
-@pytest.mark.parametrize("authentication", ["pap", "chap"])
-def test_the_update_server_is_reached_inside_the_pppoe_session(guest, authentication):
-    peer = PppoePeer(authentication=authentication)
+def connect(guest, peer: PppoePeer) -> str:
+    """Runs the connection program against the peer and gives the status that it logged."""
     guest.variables.set(*NETWORK_STACK, bytes([1, 1, 0, 0, 1, 0, 0, 0]))
     guest.extra_arguments += peer.emulator_arguments()
     guest.add_boot_program("pppoe_connect_app")
@@ -36,8 +35,13 @@ def test_the_update_server_is_reached_inside_the_pppoe_session(guest, authentica
         guest.wait_for_log("PppoeProbe: done")
     finally:
         peer.stop()
+    return match[1]
 
-    assert match[1] == "Success"
+
+@pytest.mark.parametrize("authentication", ["pap", "chap"])
+def test_the_update_server_is_reached_inside_the_pppoe_session(guest, authentication):
+    peer = PppoePeer(authentication=authentication)
+    assert connect(guest, peer) == "Success"
     assert peer.sent(DISCOVERY, PADI)[0][:len(FIRST_PADI)] == FIRST_PADI
     assert tags_of(peer.sent(DISCOVERY, PADR)[0])[AC_COOKIE] == bytes.fromhex("c00c1e5501")
     assert peer.authenticated
@@ -54,3 +58,19 @@ def test_the_update_server_is_reached_inside_the_pppoe_session(guest, authentica
     assert "s3cret-Pw" not in log
     for hex_format in ("{:02x} ", "{:02X} ", "{:02x}", "{:02X}"):
         assert "".join(hex_format.format(byte) for byte in b"s3cr") not in log
+
+
+def test_a_silent_concentrator_sees_six_padis_half_a_second_apart(guest):
+    peer = PppoePeer(silent=True)
+    assert connect(guest, peer) == "Unsupported"
+    times = [seen.time for seen in peer.frames if seen.ether_type == DISCOVERY and seen.frame[15] == PADI]
+    assert len(times) == 6
+    assert all(0.3 < later - earlier < 0.8 for earlier, later in zip(times, times[1:]))
+
+
+@pytest.mark.parametrize("authentication", ["pap", "chap"])
+def test_a_wrong_password_fails_and_ends_the_session(guest, authentication):
+    peer = PppoePeer(authentication=authentication, password=b"another-one")
+    assert connect(guest, peer) == "Invalid Parameter"
+    assert peer.sent(DISCOVERY, PADT)
+    assert not peer.datagrams

@@ -6,6 +6,7 @@ import hashlib
 import socket
 import struct
 import threading
+import time
 from dataclasses import dataclass, field
 
 GUEST_MAC = bytes.fromhex("525400123456")
@@ -63,6 +64,7 @@ def transport_checksum(protocol: int, source: bytes, destination: bytes, body: b
 class Seen:
     ether_type: int
     frame: bytes
+    time: float = field(default_factory=time.monotonic)
 
 
 @dataclass
@@ -74,6 +76,8 @@ class PppoePeer:
     # IPv4 datagrams that came inside the session.
     datagrams: list[bytes] = field(default_factory=list)
     authenticated: bool = False
+    # Answers nothing at all.
+    silent: bool = False
 
     def __post_init__(self) -> None:
         self.socket = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -140,6 +144,8 @@ class PppoePeer:
                 continue
             ether_type = struct.unpack_from(">H", frame, 12)[0]
             self.frames.append(Seen(ether_type, frame))
+            if self.silent:
+                continue
             if ether_type == DISCOVERY:
                 self.take_discovery(frame)
             elif ether_type == SESSION and len(frame) >= 22:
