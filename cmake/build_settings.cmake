@@ -14,7 +14,7 @@ endmacro()
 
 set(settings_header "#pragma once\n\n#include <cstdint>\n#include <string_view>\n")
 
-build_setting(BOARD_MODEL text "TOLVA K770-MAXI" "The board's model name, as the tools show it.")
+build_setting(BOARD_MODEL text "VORN K770-MAXI" "The board's model name, as the tools show it.")
 build_setting(FIRMWARE_VERSION text "3803" "The firmware's version: two digits major, two digits minor.")
 build_setting(FIRMWARE_DATE text "01/22/2018" "The firmware's date, as month/day/year.")
 

@@ -7,6 +7,10 @@
 // Called once per main-loop turn: when `gPageRebuildPending` is set, shows the current page again and clears the flag.
 void ShowPendingPage();
 
+// Called once per main-loop turn, after the page: takes in the forms that other drivers published or withdrew. A
+// modal loop never calls it, so a dialog keeps the tables that it was opened with.
+void ApplyEngineChanges();
+
 // While a modal dialog runs: makes `row` the choice of the popup list, ends the modal loop and returns true.
 bool TakeModalListChoice(uint16_t row);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/image/jpeg_math.h"
+#include "platform/bytes.h"
 
 namespace {
 
@@ -211,7 +212,11 @@ bool DecodeJpegScan(const JpegFile& jpeg, std::span<Pixel> output, size_t stride
 
 EFI_STATUS DecodeJpegImage(std::span<const uint8_t> file, DecodedImage& image, std::span<Pixel> buffer) {
     JpegFile jpeg;
-    if (!ParseJpegMarkers(file, jpeg) || jpeg.sampling == JpegSampling::Unsupported) {
+    // The size limit counts whole MCUs of the largest kind, so that it does not depend on the sampling.
+    constexpr size_t LARGEST_MCU_SIDE = 2 * JPEG_BLOCK_SIDE;
+    if (!ParseJpegMarkers(file, jpeg) || jpeg.sampling == JpegSampling::Unsupported ||
+        uint64_t{AlignUp(jpeg.width, LARGEST_MCU_SIDE)} * AlignUp(jpeg.height, LARGEST_MCU_SIDE) >=
+            DecodedImage::PIXEL_LIMIT) {
         return EFI_UNSUPPORTED;
     }
     const EFI_STATUS status = image.Allocate(jpeg.width, jpeg.height, buffer);

@@ -139,6 +139,11 @@ std::optional<Bytes> TakeSegmentBody(Bytes& rest) {
     return body;
 }
 
+// The three components must come in one scan: a file that sends them one after the other is not read.
+bool IsInterleavedScan(Bytes body) {
+    return !body.empty() && body[0] == COMPONENT_COUNT;
+}
+
 } // namespace
 
 bool IsJpegFile(std::span<const uint8_t> file) {
@@ -160,7 +165,7 @@ bool ParseJpegMarkers(std::span<const uint8_t> file, JpegFile& jpeg) {
         const std::optional<Bytes> body = TakeSegmentBody(file);
         if (body && marker == JPEG_MARKER_SOS) {
             jpeg.scan = file;
-            return parser.IsComplete();
+            return IsInterleavedScan(*body) && parser.IsComplete();
         }
         if (!body || !parser.Parse(marker, *body)) {
             return false;

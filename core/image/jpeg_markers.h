@@ -63,7 +63,8 @@ struct JpegFile {
 
 bool IsJpegFile(std::span<const uint8_t> file);
 
-// False unless the file has a baseline frame, a scan, two quantisation tables and four Huffman tables.
+// False unless the file has a baseline frame of three components, one scan of all three, two quantisation tables and
+// four Huffman tables.
 bool ParseJpegMarkers(std::span<const uint8_t> file, JpegFile& jpeg);
 
 // Builds `table` from a DHT table that starts at its class byte. Returns the bytes used, or 0 when they are cut short

@@ -39,12 +39,16 @@ public:
         Draw(file, {IsScaled() ? IMAGE_ALIGN_TOP : IMAGE_ALIGN_CENTER});
     }
 
+    // The numbers are counted here: a driver that forgot to advance one would hand out its first image for ever.
     void DrawBadges(EFI_OEM_BADGING_PROTOCOL& badging) {
-        uint32_t instance = 0;
-        uint8_t* image = nullptr;
-        size_t size = 0;
-        ImagePlacement place;
-        while (!EFI_ERROR(badging.GetImage(&badging, &instance, &image, &size, &place.alignment, &place.x, &place.y))) {
+        for (uint32_t number = 0;; ++number) {
+            uint32_t instance = number;
+            uint8_t* image = nullptr;
+            size_t size = 0;
+            ImagePlacement place;
+            if (EFI_ERROR(badging.GetImage(&badging, &instance, &image, &size, &place.alignment, &place.x, &place.y))) {
+                return;
+            }
             Draw(PoolBytes::Adopt(image, size), place);
         }
     }

@@ -53,10 +53,10 @@ void DrawField(FieldPosition field, size_t width, size_t typed) {
     ShowCursor(true);
 }
 
-// Unlike the other boxes this one drops no waiting key, for passwords are typed fast.
+// Like every other reader of the keyboard it drops what waits behind the key, so that a held key does not repeat.
 bool TryReadKey(KEY_CODE_RECORD& key) {
     if (KEY_CODE_INPUT_PROTOCOL* input = FindKeyCodeInput()) {
-        return !EFI_ERROR(ReadKeyCode(*input, key));
+        return !EFI_ERROR(TakeKeyCode(*input, key));
     }
     auto* input = HandleProtocol<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(gST->ConsoleInHandle);
     EFI_KEY_DATA data{};
@@ -67,9 +67,11 @@ bool TryReadKey(KEY_CODE_RECORD& key) {
     return !key.IsPartial();
 }
 
+// The box may have been drawn before there was a console. Once one arrives it shows what is waiting for the keys.
 KEY_CODE_RECORD WaitForKey() {
     KEY_CODE_RECORD key{};
     while (!TryReadKey(key)) {
+        FlushScreen();
         CpuPause();
     }
     return key;

@@ -16,10 +16,15 @@ PoolString DevicePathToTextString(const EFI_DEVICE_PATH_PROTOCOL* path) {
                                                            : nullptr);
 }
 
-std::optional<uint16_t> FindPageByDevicePath(EFI_HII_HANDLE strings, EFI_STRING_ID devicePath) {
-    const PoolString text = GetHiiStringWithFallback(strings, devicePath);
+// Null when the REF names no device, by an id of 0 or by an empty text.
+PoolString ReadDevicePathText(EFI_HII_HANDLE strings, EFI_STRING_ID devicePath) {
+    PoolString text = devicePath != 0 ? GetHiiStringWithFallback(strings, devicePath) : nullptr;
+    return TextView(text).empty() ? nullptr : std::move(text);
+}
+
+std::optional<uint16_t> FindPageByDevicePath(const char16_t* devicePathText) {
     for (const SETUP_PAGE_RECORD* page : gPageTable) {
-        if (!TextView(text).empty() && IsPageOfDevice(*page, text.get())) {
+        if (IsPageOfDevice(*page, devicePathText)) {
             return page->PageId;
         }
     }
@@ -53,8 +58,8 @@ void ResolveValueRef(SETUP_CONTROL_RECORD& control) {
     const EFI_HII_REF target = *ReadAt<EFI_HII_REF>(control.StdDefault());
     const EFI_GUID formset = target.FormSetGuid;
     std::optional<uint16_t> page;
-    if (target.DevicePath != 0) {
-        page = FindPageByDevicePath(control.HiiHandle, target.DevicePath);
+    if (const PoolString devicePath = ReadDevicePathText(control.HiiHandle, target.DevicePath)) {
+        page = FindPageByDevicePath(devicePath.get());
     } else if (formset != EFI_GUID{}) {
         page = FindPageByFormset(formset, target.FormId);
     }
@@ -78,8 +83,11 @@ void ResolveRefTarget(SETUP_CONTROL_RECORD& control) {
     if (page && *page != control.PageId && !IsAncestorOf(*page, control.PageId)) {
         gPageTable[*page]->ParentPageId = control.PageId;
     }
-    if (control.Opcode->Length >= sizeof(EFI_IFR_REF)) {
-        page = FindPageByDevicePath(control.HiiHandle, ref.DevicePath).value_or(control.PageId);
+    // Without a device the REF leads where the formset and the form say, as a shorter one would.
+    const PoolString devicePath =
+        control.Opcode->Length >= sizeof(EFI_IFR_REF) ? ReadDevicePathText(control.HiiHandle, ref.DevicePath) : nullptr;
+    if (devicePath) {
+        page = FindPageByDevicePath(devicePath.get()).value_or(control.PageId);
     } else if (!page) {
         page = FindPageOfHandle(control.HiiHandle, ref.FormId);
     }

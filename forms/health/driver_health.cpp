@@ -198,29 +198,37 @@ PoolString GetDriverHealthControllerText(size_t controllerIndex) {
     return AppendStatusName(std::move(name), entry.Status);
 }
 
+// The status that the line showed decides. A repair or a fresh reading only leads on to the driver's form: a reconnect
+// or a reboot is asked for when the user chooses the line again.
 void ProcessDriverHealthController(SETUP_CONTROL_RECORD& control, size_t controllerIndex) {
     if (controllerIndex >= gDriverHealthControllers.size()) {
         return;
     }
     DRIVER_HEALTH_CONTROLLER& entry = gDriverHealthControllers[controllerIndex];
-    if (entry.Status == EfiDriverHealthStatusRepairRequired && !Repair(entry)) {
+    switch (entry.Status) {
+    case EfiDriverHealthStatusReconnectRequired:
+        if (Confirm(STRING_CONFIRM_RECONNECT)) {
+            gBS->DisconnectController(entry.Controller, nullptr, nullptr);
+            gBS->ConnectController(entry.Controller, nullptr, nullptr, true);
+        }
         return;
-    }
-    // The new status, after a repair too, may call for a further step.
-    if (entry.Status <= EfiDriverHealthStatusFailed) {
-        const auto report = RefreshController(entry);
-        if (!report) {
+    case EfiDriverHealthStatusRebootRequired:
+        if (Confirm(STRING_CONFIRM_REBOOT)) {
+            RepairAllAndReboot();
+        }
+        return;
+    case EfiDriverHealthStatusRepairRequired:
+        if (!Repair(entry)) {
             return;
         }
+        break;
+    default:
+        break;
+    }
+    if (const auto report = RefreshController(entry)) {
         ShowDriverHealthMessages(report->messages.get());
         if (report->status == EfiDriverHealthStatusConfigurationRequired && report->form != nullptr) {
             LinkConfigurationForm(control, report->form);
         }
-    }
-    if (entry.Status == EfiDriverHealthStatusReconnectRequired && Confirm(STRING_CONFIRM_RECONNECT)) {
-        gBS->DisconnectController(entry.Controller, nullptr, nullptr);
-        gBS->ConnectController(entry.Controller, nullptr, nullptr, true);
-    } else if (entry.Status == EfiDriverHealthStatusRebootRequired && Confirm(STRING_CONFIRM_REBOOT)) {
-        RepairAllAndReboot();
     }
 }

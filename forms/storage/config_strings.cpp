@@ -6,6 +6,7 @@
 #include "forms/browser/driver_call.h"
 #include "forms/ifr/opcodes.h"
 #include "forms/storage/config_text.h"
+#include "platform/debug.h"
 #include "platform/text.h"
 
 namespace {
@@ -77,6 +78,10 @@ EFI_STATUS ReadVariableThroughHii(const SETUP_VARIABLE_RECORD& variable, size_t 
     }
     if (!EFI_ERROR(status)) {
         value = std::move(bytes);
+        if (offset == 0 && width == variable.Size) {
+            DebugPrint("Setup: varstore %s read through its driver, CRC %08x\n", BoundedText(variable.Name),
+                       Crc32(value));
+        }
     }
     return status;
 }
@@ -94,7 +99,13 @@ EFI_STATUS WriteVariableThroughHii(const SETUP_VARIABLE_RECORD& variable, std::s
     } else {
         configuration.AppendBlock(value);
     }
-    return configuration.Failed() ? EFI_OUT_OF_RESOURCES : RouteConfig(variable.HiiHandle, configuration.View().data());
+    if (configuration.Failed()) {
+        return EFI_OUT_OF_RESOURCES;
+    }
+    const EFI_STATUS status = RouteConfig(variable.HiiHandle, configuration.View().data());
+    DebugPrint("Setup: varstore %s written through its driver, CRC %08x: %r\n", BoundedText(variable.Name),
+               Crc32(value), status);
+    return status;
 }
 
 EFI_STATUS RouteActionConfig(const SETUP_CONTROL_RECORD& control) {

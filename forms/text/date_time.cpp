@@ -8,9 +8,6 @@
 const std::array<EFI_STRING_ID, 7> gWeekdayStringIds = {
     STRING_SUNDAY, STRING_MONDAY, STRING_TUESDAY, STRING_WEDNESDAY, STRING_THURSDAY, STRING_FRIDAY, STRING_SATURDAY};
 
-const std::array<const char16_t*, 7> gWeekdayNames = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
-                                                      u"Thursday", u"Friday", u"Saturday"};
-
 namespace {
 
 uint8_t StorageOf(const SETUP_CONTROL_RECORD& control) {
@@ -65,16 +62,6 @@ EFI_STATUS WriteToVariable(const SETUP_CONTROL_RECORD& control, const EFI_TIME& 
 }
 
 } // namespace
-
-// Zeller's congruence, whose year starts in March. The calendar repeats every 400 years, which keeps year 0 positive.
-uint8_t DayOfWeek(const EFI_TIME& date) {
-    const bool beforeMarch = date.Month < 3;
-    const unsigned month = beforeMarch ? date.Month + 10 : date.Month - 2;
-    const unsigned year = date.Year + 400 - (beforeMarch ? 1 : 0);
-    const unsigned century = year / 100;
-    const unsigned yearOfCentury = year % 100;
-    return (date.Day + (13 * month - 1) / 5 + yearOfCentury + yearOfCentury / 4 + century / 4 + 5 * century) % 7;
-}
 
 EFI_STATUS GetDateTimeValue(const SETUP_CONTROL_RECORD& control, EFI_TIME& time) {
     BOOLEAN enabled = false;

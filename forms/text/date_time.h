@@ -4,17 +4,14 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/calendar.h"
 #include "platform/uefi/services.h"
 #include "platform/uefi/types.h"
 
 struct SETUP_CONTROL_RECORD;
 
-// Both are indexed by DayOfWeek.
+// Indexed by DayOfWeek (platform/calendar.h).
 extern const std::array<EFI_STRING_ID, 7> gWeekdayStringIds;
-extern const std::array<const char16_t*, 7> gWeekdayNames;
-
-// 0 is Sunday, 6 Saturday.
-uint8_t DayOfWeek(const EFI_TIME& date);
 
 // A question that is kept in a variable fills only its own three fields.
 EFI_STATUS GetDateTimeValue(const SETUP_CONTROL_RECORD& control, EFI_TIME& time);

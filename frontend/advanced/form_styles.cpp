@@ -43,8 +43,11 @@ constexpr theme::Style TEXT = {theme::PARAGRAPH, {PROP_FONT_SIZE, FONT_SIZE}, {P
 constexpr theme::Style TEXT_VALUE = {TEXT, {PROP_TEXT_COLOR, theme::TEXT}, {PROP_MARGIN_X, VALUE_TEXT_INDENT}};
 constexpr theme::Style SUBTITLE = {TEXT, {PROP_WIDTH, FULL_WIDTH}, {PROP_TEXT_COLOR, theme::ACCENT}};
 constexpr theme::Style READOUT = {Size(READOUT_WIDTH, PART_HEIGHT), {PROP_FONT_SIZE, 13}};
-constexpr theme::Style CLOCK_VALUE = {
-    theme::LABEL, Size(VALUE_WIDTH, PART_HEIGHT), {PROP_FONT_SIZE, FONT_SIZE}, {PROP_TEXT_X, VALUE_TEXT_INDENT}};
+constexpr theme::Style CLOCK_VALUE = {theme::LABEL,
+                                      Size(VALUE_WIDTH, PART_HEIGHT),
+                                      {PROP_FONT_SIZE, FONT_SIZE},
+                                      {PROP_TEXT_ALIGN, ALIGN_START},
+                                      {PROP_TEXT_X, VALUE_TEXT_INDENT}};
 
 constexpr LAYOUT_PROPERTY_RECORD BesideReadouts(int count) {
     return {PROP_WIDTH, PROMPT_WIDTH - count * (READOUT_WIDTH + GAP)};

@@ -6,9 +6,11 @@
 #include "frontend/dialogs/message_box.h"
 #include "frontend/nodes/node_refresh.h"
 #include "frontend/nodes/screens.h"
+#include "frontend/texts.h"
 #include "frontend/theme.h"
 #include "gui/app/application.h"
 #include "gui/widgets/edit_box.h"
+#include "platform/debug.h"
 #include "platform/text.h"
 #include "resources/strings/dialogs.h"
 #include "resources/strings/text_mode.h"
@@ -217,6 +219,7 @@ void OpenPasswordDialog(const SETUP_CONTROL_RECORD& question) {
 void ReopenPasswordDialog() {
     FreeNodeTree(gMessageBoxTree);
     if (PreparePasswordDialog()) {
+        DebugPrint("Setup: dialog %s\n", EngineText(STRING_PASSWORD_DIALOG_TITLE));
         ShowPage(gPasswordDialog);
     } else {
         ReturnToCurrentPage();

@@ -140,9 +140,17 @@ void PageButtonHandler(const NodeEvent& event) {
     ShowTreePage(Node(TREE_PANEL), event.node.Item.As<ITEM_PAGE_LINK>().FormId, TreeItemHandler);
 }
 
-void SendKeyToTree(uint32_t action) {
-    if (CView* item = CView::FindNextFocusable(FindVisibleTree(Node(TREE_PANEL)))) {
+// The tool buttons work on the tree, so the keys go back to it after each of them.
+CView* FocusTree() {
+    CView* item = CView::FindNextFocusable(FindVisibleTree(Node(TREE_PANEL)));
+    if (item != nullptr) {
         CGuiApplication::GetInstance().SetFocus(item);
+    }
+    return item;
+}
+
+void SendKeyToTree(uint32_t action) {
+    if (CView* item = FocusTree()) {
         item->HandleKey(action);
     }
 }
@@ -181,6 +189,8 @@ void ToggleExpandAll() {
         tree->BroadcastMessage(gTreeExpanded ? GUI_MSG_COLLAPSE_ALL : GUI_MSG_EXPAND_ALL);
         tree->GetWidget()->GetContentView()->SetPosition(0, 0);
         ShowFoldState(!gTreeExpanded);
+        // A folded item may have held the focus.
+        FocusTree();
     }
 }
 

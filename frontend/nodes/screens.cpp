@@ -1,5 +1,6 @@
 #include "frontend/nodes/screens.h"
 
+#include "forms/formsets/package_changes.h"
 #include "frontend/advanced/navigation.h"
 #include "frontend/dialogs/message_box.h"
 #include "frontend/dialogs/password_dialog.h"
@@ -203,6 +204,10 @@ void ShowPendingPage() {
     if (std::exchange(gPageRebuildPending, false)) {
         ReloadFormPage();
     }
+}
+
+void ApplyEngineChanges() {
+    ApplyPackageChanges();
 }
 
 void RefreshPageBackground() {

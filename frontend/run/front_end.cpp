@@ -6,6 +6,7 @@
 #include "core/hooks/hooks.h"
 #include "core/logo/firmware_sections.h"
 #include "core/post/boot_flows.h"
+#include "core/post/post_keys.h"
 #include "core/post/post_services.h"
 #include "core/post/post_state.h"
 #include "core/security/passwords.h"
@@ -207,6 +208,7 @@ EFI_STATUS StartGraphicalFrontEnd() {
 
 EFI_STATUS RunSetupFrontEnd() {
     CloseEventAndClear(gBootFlowMessageTimer);
+    CancelPostKeyTimer();
     gSetupRunning = true;
     FormatSetupTitleStrings();
     DebugPrint("Setup: started\n");

@@ -3,7 +3,6 @@
 #include "gui/app/application.h"
 
 #include "core/post/key_input.h"
-#include "forms/formsets/package_changes.h"
 #include "gui/app/deferred_call.h"
 #include "gui/base/tick_count.h"
 #include "gui/front_end.h"
@@ -32,7 +31,7 @@ void CGuiApplication::RunMainLoop() {
 void CGuiApplication::RunMainTurn() {
     RunSharedSteps();
     ShowPendingPage();
-    ApplyPackageChanges();
+    ApplyEngineChanges();
     CDeferredCallList::GetInstance().RunPending();
     if (POINTER_DEVICE_PROTOCOL* device = m_pointerSource ? m_pointerSource->GetDevice() : nullptr) {
         device->Service(m_pointerSource);

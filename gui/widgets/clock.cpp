@@ -1,8 +1,8 @@
 #include "gui/widgets/clock.h"
 
-#include "forms/text/date_time.h"
 #include "gui/base/screen_scale.h"
 #include "gui/widgets/widget_defaults.h"
+#include "platform/calendar.h"
 #include "platform/uefi/services.h"
 
 namespace {

@@ -265,15 +265,10 @@ bool CDateTimeEditor::HandleKey(uint32_t action) {
     }
     switch (action) {
     case ACTION_LEFT:
-        SelectField((m_selectedField + FIELD_COUNT - 1) % FIELD_COUNT);
-        return true;
     case ACTION_RIGHT:
-        SelectField((m_selectedField + 1) % FIELD_COUNT);
-        return true;
     case ACTION_UP:
     case ACTION_DOWN:
-        StepField(m_selectedField, action == ACTION_UP);
-        return true;
+        return HandleArrowKey(action);
     case ACTION_SELECT:
         Confirm();
         return true;
@@ -283,6 +278,37 @@ bool CDateTimeEditor::HandleKey(uint32_t action) {
     default:
         return false;
     }
+}
+
+// The arrows act on whatever part has the focus, which Tab or the pointer may have moved on from the selected field.
+bool CDateTimeEditor::HandleArrowKey(uint32_t action) {
+    const CView* focused = FocusNavigate(FocusTarget::Focused);
+    if (!focused) {
+        return false;
+    }
+    if (focused == &m_setButton->GetView() || focused == &m_cancelButton->GetView()) {
+        CPushButton* other = focused == &m_setButton->GetView() ? m_cancelButton : m_setButton;
+        CGuiApplication::GetInstance().SetFocus(&other->GetView());
+        return true;
+    }
+    const std::array<CView*, FIELD_COUNT> fields = GetFieldViews();
+    const auto found = std::find(fields.begin(), fields.end(), focused);
+    const size_t field = found != fields.end() ? static_cast<size_t>(found - fields.begin()) : m_selectedField;
+    switch (action) {
+    case ACTION_LEFT:
+        SelectField((field + FIELD_COUNT - 1) % FIELD_COUNT);
+        break;
+    case ACTION_RIGHT:
+        SelectField((field + 1) % FIELD_COUNT);
+        break;
+    default:
+        if (field != m_selectedField) {
+            SelectField(field);
+        }
+        StepField(field, action == ACTION_UP);
+        break;
+    }
+    return true;
 }
 
 void CDateTimeEditor::OnClickOutside(const MouseEvent& event) {

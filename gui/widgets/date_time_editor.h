@@ -53,6 +53,7 @@ private:
     void OpenEditPanel();
     void CloseEditPanel();
     void ShowPanel(bool shown);
+    bool HandleArrowKey(uint32_t action);
     void SelectField(size_t field);
     void StepField(size_t field, bool up);
     void Confirm();

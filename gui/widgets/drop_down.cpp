@@ -69,6 +69,9 @@ void CDropDown::ApplyPartProperty(const PROPERTY_LIST_ENTRY& property) {
             m_list.SetFocusable(true);
         }
         break;
+    case PROP_TEXT_VALIGN:
+        m_centerText = value.AsAlignment() == ALIGN_CENTER;
+        break;
     case PROP_DROP_DOWN_KEEP_INSIDE:
         m_keepListInside = value.AsBool();
         break;
@@ -90,6 +93,11 @@ void CDropDown::PlaceParts() {
     const CView& view = GetView();
     CView& arrow = m_arrow.GetView();
     GetTextView().SetWidth(view.Width() - MARGINS_BESIDE_TEXT * view.MarginX() - arrow.Width());
+    if (m_centerText) {
+        GetTextView().SetAutoHeight(false);
+        GetTextView().SetHeight(view.Height() - 2 * view.MarginY());
+        GetTextElement().SetVerticalAlign(ALIGN_CENTER);
+    }
     arrow.SetPosition(view.Width() - MARGINS_AFTER_ARROW * view.MarginX() - arrow.Width(),
                       (view.Height() - arrow.Height()) / 2 - view.MarginY());
     m_list.GetView().SetWidth(view.Width());
@@ -128,7 +136,8 @@ void CDropDown::SetValue(TypedValue value) {
 
 // Takes on the colours of the list's marker or of the text's escape, and returns what is to be shown.
 std::u16string_view CDropDown::Decorate(const OptionList& list, std::u16string_view text) {
-    const auto marker = ParseOptionMarker(list);
+    // Only a list of options carries a marker; another display style shows its third text as it is.
+    const auto marker = GetDisplayStyle() == DISPLAY_STYLE_OPTION ? ParseOptionMarker(list) : std::nullopt;
     SetMarkerShown(marker && marker->overrides);
     if (m_markerShown) {
         for (const Look look : {Look::Normal, Look::Focused, Look::Hover}) {

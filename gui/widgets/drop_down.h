@@ -47,4 +47,6 @@ private:
     bool m_open = false;
     bool m_markerShown = false;
     bool m_keepListInside = true;
+    // The single line of text sits in the middle of the field rather than at its top.
+    bool m_centerText = false;
 };

@@ -130,15 +130,26 @@ bool CImageSearch::FindInVolume(ByteSpan volume, const EFI_GUID& name, ImageFile
     return false;
 }
 
+// A file may hold more than one volume, and the wanted file may be in any of them.
 bool CImageSearch::FindInNestedVolume(const ImageFile& file, const EFI_GUID& name, ImageFile& found) {
     const NestingLevel level(m_depth);
     const size_t streamsBefore = m_decodedStreams.size();
+    const std::optional outer = std::exchange(m_volumeQuery, VolumeQuery{&name, &found});
     ImageSection section{};
-    if (FindInStream(file.body, EFI_SECTION_FIRMWARE_VOLUME_IMAGE, section) == EFI_SUCCESS &&
-        FindFfsFileInImage(section.data, name, found) == EFI_SUCCESS)
+    const bool hit = FindInStream(file.body, EFI_SECTION_FIRMWARE_VOLUME_IMAGE, section) == EFI_SUCCESS;
+    m_volumeQuery = outer;
+    if (!hit)
+        m_decodedStreams.Truncate(streamsBefore);
+    return hit;
+}
+
+bool CImageSearch::IsWanted(const ImageSection& section) {
+    if (!m_volumeQuery)
         return true;
-    m_decodedStreams.Truncate(streamsBefore);
-    return false;
+    const VolumeQuery query = *std::exchange(m_volumeQuery, std::nullopt);
+    const bool hit = FindFfsFileInImage(section.data, *query.name, *query.found) == EFI_SUCCESS;
+    m_volumeQuery = query;
+    return hit;
 }
 
 EFI_STATUS CImageSearch::FindSectionInImage(ByteSpan data, const EFI_GUID* file, uint8_t type, ImageSection& found) {
@@ -160,7 +171,7 @@ EFI_STATUS CImageSearch::FindInStream(ByteSpan stream, uint8_t type, ImageSectio
     EFI_STATUS failure = EFI_NOT_FOUND;
     while (const std::optional section = SectionAt(stream)) {
         EFI_STATUS status = EFI_NOT_FOUND;
-        if (section->type == type) {
+        if (section->type == type && IsWanted(*section)) {
             found = *section;
             status = EFI_SUCCESS;
         } else if (section->type == EFI_SECTION_GUID_DEFINED) {

@@ -37,10 +37,18 @@ private:
 
     bool FindInVolume(ByteSpan volume, const EFI_GUID& name, ImageFile& found);
     bool FindInNestedVolume(const ImageFile& file, const EFI_GUID& name, ImageFile& found);
+    bool IsWanted(const ImageSection& section);
     EFI_STATUS FindInStream(ByteSpan stream, uint8_t type, ImageSection& found);
     EFI_STATUS FindInDecodedStream(PoolBytes stream, uint8_t type, ImageSection& found);
     EFI_STATUS ExtractGuidDefinedSection(const ImageSection& section, uint8_t type, ImageSection& found);
     void Spend(size_t decodedBytes);
+
+    // While the sections of a file are searched for the volumes in it, the file that is looked for in them.
+    struct VolumeQuery {
+        const EFI_GUID* name;
+        ImageFile* found;
+    };
+    std::optional<VolumeQuery> m_volumeQuery;
 
     PoolArray<PoolBytes> m_decodedStreams;
     size_t m_decodeAllowance = MAX_DECODED_BYTES;

@@ -73,6 +73,11 @@ EFI_STATUS AskNameServer(EFI_HANDLE card, const char* serverName) {
     return status;
 }
 
+// A name server that does not answer, or whose address no host on the link claims, may be one that was mistyped.
+bool IsSilent(EFI_STATUS status) {
+    return status == EFI_TIMEOUT || status == EFI_NO_MAPPING;
+}
+
 EFI_STATUS LookUpServer(const char* serverName) {
     PoolArray<EFI_HANDLE> cards;
     EFI_STATUS status = ListCards(gNetworkClients.dns, gNetworkClients.dns->DNSDeviceHandle, cards);
@@ -83,7 +88,7 @@ EFI_STATUS LookUpServer(const char* serverName) {
 
     gStationAddress = gIpSettings.StationAddress;
     status = AskNameServer(ChosenCard(cards), serverName);
-    for (unsigned retries = 0; status == EFI_TIMEOUT && retries < NAME_LOOKUP_RETRIES; ++retries) {
+    for (unsigned retries = 0; IsSilent(status) && retries < NAME_LOOKUP_RETRIES; ++retries) {
         gNameServerAddress = PublicResolver();
         status = AskNameServer(ChosenCard(cards), serverName);
     }
@@ -158,6 +163,9 @@ EFI_STATUS OpenPppoeSession(EFI_HANDLE card, const ConnectionRequest& request) {
 
 EFI_STATUS ConnectByPppoe(const ConnectionRequest& request) {
     NET_PPPOE_PROTOCOL* pppoe = gNetworkClients.pppoe;
+    // A build without the PPPoE service still has its instance, with no members.
+    if (pppoe->DeviceHandle == nullptr || pppoe->PPPOEInit == nullptr)
+        return EFI_UNSUPPORTED;
     PoolArray<EFI_HANDLE> cards;
     EFI_STATUS status = LogFailure(ListCards(pppoe, pppoe->DeviceHandle, cards), "vornpppoe->DeviceHandle = %r\n");
     if (!EFI_ERROR(status))

@@ -9,6 +9,9 @@ constexpr unsigned HTTP_OK = 200;
 constexpr size_t MAX_HEADER_SIZE = 16384;
 constexpr std::string_view END_OF_HEADER = "\r\n\r\n";
 constexpr std::string_view CONTENT_LENGTH_FIELD = "content-length";
+constexpr std::string_view CONTENT_ENCODING_FIELD = "content-encoding";
+constexpr std::string_view TRANSFER_ENCODING_FIELD = "transfer-encoding";
+constexpr std::string_view IDENTITY = "identity";
 
 // As in "HTTP/1.1 200".
 constexpr std::string_view PROTOCOL_NAME = "HTTP/";
@@ -22,6 +25,10 @@ std::optional<std::string_view> FindField(std::string_view header, std::string_v
             return WithoutLeadingBlanks(line);
     }
     return std::nullopt;
+}
+
+bool IsIdentity(std::optional<std::string_view> encoding) {
+    return !encoding || std::ranges::equal(*encoding, IDENTITY, {}, ToLowerAscii);
 }
 
 } // namespace
@@ -60,6 +67,12 @@ bool CHttpResponse::AcceptHeader(std::string_view header) {
     DebugPrint("%a\n", header);
     if (GetResponseCode(header) != HTTP_OK)
         return false;
+    // The body is taken as it comes: nothing here could undo a compression or reassemble chunks.
+    if (!IsIdentity(FindField(header, CONTENT_ENCODING_FIELD)) ||
+        !IsIdentity(FindField(header, TRANSFER_ENCODING_FIELD))) {
+        DebugPrint("HTTP: an encoded body is not supported\n");
+        return false;
+    }
     const std::optional field = FindField(header, CONTENT_LENGTH_FIELD);
     if (!field)
         return true;

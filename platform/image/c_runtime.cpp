@@ -59,6 +59,11 @@ int fputc(int character, FILE* stream) {
     return character;
 }
 
+// libpng's picture reader closes the streams that it opened itself. The image only ever hands it memory.
+int fclose(FILE*) {
+    return EOF;
+}
+
 // The C library's formatter refers to these for "%m", "%ls" and shared streams, none of which is used.
 char* strerror(int) noexcept {
     return const_cast<char*>("error");

@@ -25,7 +25,8 @@ enum IMAGE_ALIGNMENT : uint32_t {
 struct EFI_OEM_BADGING_PROTOCOL {
     static constexpr EFI_GUID GUID = "2D7B44E9-C1A6-4E93-B05F-6A8C13D7E542"_guid;
 
-    // Hands out image number *instance in a new pool buffer and advances the number; fails after the last.
+    // Hands out image number *instance, counted from 0, in a new pool buffer and advances the number; fails after the
+    // last.
     EFI_STATUS(EFIAPI* GetImage)
     (EFI_OEM_BADGING_PROTOCOL* self, uint32_t* instance, uint8_t** image, size_t* size, IMAGE_ALIGNMENT* alignment,
      int64_t* x, int64_t* y);

@@ -52,3 +52,11 @@ struct FLASH_PROTOCOL {
     // Whether the image belongs to this board. Writes nothing.
     uint32_t(EFIAPI* CheckImage)(const void* image, FLASH_PROGRESS_CALLBACK, size_t options);
 };
+
+// Told who is about to write the flash part; a board need not have it.
+struct FLASH_CALLER_NAME_PROTOCOL {
+    static constexpr EFI_GUID GUID = "F42F7782-012E-4C12-9956-49F94304F721"_guid;
+
+    void* Private[2];
+    EFI_STATUS(EFIAPI* SetCallerName)(FLASH_CALLER_NAME_PROTOCOL* self, const char16_t* name);
+};

@@ -20,7 +20,10 @@ def test_time_from_hand_over_to_the_loader(tmp_path):
             guest.wait_for_log("Board: handing over")
             start = time.monotonic()
             guest.wait_for_log("Probe: BootCurrent")
-            return time.monotonic() - start
+            took = time.monotonic() - start
+            # The loader writes variables; the emulator does not quit in the middle of a flash write.
+            guest.wait_for_log("Probe: done")
+            return took
         finally:
             guest.power_off()
 

@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(CompositorBench, Turns) {
-    Measure("Idle turn", 0.05, 0, [](int) { App().RunMainTurn(); });
+    Measure("Idle turn", 0.05, 0, [this](int) { RunTurn(); });
     // The cursor goes sideways and then down, which touches three places.
     Measure("Pointer move", 1, 3 * CURSOR_PIXELS,
             [&](int run) { MovePointer(200 + run % 2 * 40, 200 + run % 2 * 40); });

@@ -119,6 +119,9 @@ TEST_F(Callbacks, TheBrowserServesTheCacheToADriverThatItCalls) {
 }
 
 TEST_F(Callbacks, ARefreshGroupReloadsItsQuestionAndReportsAChange) {
+    // Assembling the tables anew leaves no event of the old ones behind.
+    EnterEngineSetup();
+    driver.calls.clear();
     StoreVariable(u"SampleDirect", SAMPLE_GUID, {0, 6, 0, 0, 0});
     SignalEventGroup("1F2E3D4C-5B6A-4978-8695-A4B3C2D1E0F1"_guid);
     EXPECT_THAT(driver.calls, ElementsAre("CHANGING 9 = 6", "CHANGED 9 = 6"));

@@ -137,6 +137,7 @@ TEST_F(Parser, EveryLengthOfReferenceFindsItsPage) {
     EXPECT_EQ(ControlNamed("To another formset").TargetPageId, PageTitled("Advanced").PageId);
     EXPECT_EQ(ControlNamed("To a stored target").TargetPageId, PageTitled("Boot").PageId);
     EXPECT_EQ(ControlNamed("To no device").TargetPageId, PageTitled("Kinds").PageId);
+    EXPECT_EQ(ControlNamed("To another formset on any device").TargetPageId, PageTitled("Advanced").PageId);
 }
 
 TEST(DamagedForms, APackageEndsAtTheDamageAndTheOthersGoOn) {

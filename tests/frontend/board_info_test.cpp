@@ -75,7 +75,7 @@ TEST_F(BoardInfoTest, DescribesTheBoardAndCopesWithoutItsProtocols) {
     EXPECT_EQ(Text(static_cast<BOARD_INFO_INDEX>(19)), "(none)");
 
     board::InstallSystemInformation();
-    EXPECT_EQ(Text(BOARD_INFO_BOARD_NAME), "TOLVA K770-MAXI    BIOS Ver. 3803");
+    EXPECT_EQ(Text(BOARD_INFO_BOARD_NAME), "VORN K770-MAXI    BIOS Ver. 3803");
     EXPECT_EQ(Text(BOARD_INFO_MEMORY_SUMMARY), "32768 MB (DDR4 2400MHz)");
     EXPECT_EQ(Text(BOARD_INFO_APU_FREQUENCY), "100.0 MHz");
     EXPECT_EQ(ToUtf8(GetDimmSlotText(2)), MUTED + "DIMM_B1: " + BRIGHT + "N/A");

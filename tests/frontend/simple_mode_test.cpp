@@ -57,11 +57,13 @@ protected:
 
 TEST_F(SimpleModeTest, DraggedOrderIsSavedAroundTheHiddenOption) {
     EnterSimpleMode();
+    // Every start moves the hidden option behind the others; the rows must not take its place.
+    EXPECT_THAT(StoredWords(u"BootOrder"), ElementsAre(0, 2, 3, 1));
     EXPECT_THAT(BootRows(), ElementsAre("System Disk", "Installer", "Network"));
     DragOnto("Network", "System Disk");
     SaveScreenshot("simple_mode");
     SaveAndReset();
-    EXPECT_THAT(StoredWords(u"BootOrder"), ElementsAre(3, 1, 0, 2));
+    EXPECT_THAT(StoredWords(u"BootOrder"), ElementsAre(3, 0, 2, 1));
 }
 
 TEST_F(SimpleModeTest, RowsKeepTheirOptionsThroughARefreshAndLaterEditsWin) {

@@ -28,7 +28,7 @@ EFI_HANDLE StartFirmware() {
 
 struct Fixture {
     EFI_HANDLE image = StartFirmware();
-    host::NetworkCard card{host::CLIENT_MAC};
+    host::NetworkCard& card = host::NetworkCard::Add(host::CLIENT_MAC);
     // Only notes what the client sends; the input answers.
     host::PppoePeer peer{card, {.answersPadi = false, .answersPadr = false, .answersPpp = false}};
     uint16_t sessionId = 0;
@@ -134,7 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     config = {};
     // The session's record for the stack may have been installed, once.
     const bool leaked = host::PoolBlockCount() > blocks + 1;
-    if (fixture.card.ChildCount() != 0 || fixture.card.FramesHeld() != 0 || host::OpenEventCount() != events || leaked)
+    if (fixture.card.OpenChildren() != 0 || fixture.card.FramesHeld() != 0 || host::OpenEventCount() != events ||
+        leaked)
         host::Fatal("the stopped service left something behind");
     host::DebugLog().clear();
     return 0;

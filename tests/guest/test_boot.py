@@ -13,6 +13,8 @@ BOOT_MENU = "Reboot Into Firmware Interface"
 SETUP_ENTERED = "Progress code 03050007"
 LOGO_AREA = (307, 140, 716, 447)
 HINT_AREA = (316, 689, 708, 708)
+BOX_MIDDLE = (380, 340)
+SECOND_BUTTON = (528, 412)
 
 
 def node(kind: int, subtype: int, data: bytes = b"") -> bytes:
@@ -74,6 +76,17 @@ def test_tab_shows_the_messages_and_a_real_loader_starts_from_a_stick(guest):
     guest.wait_for_log(BOOT_MENU)
 
 
+def test_f8_offers_the_boot_devices_and_boots_the_chosen_one(guest):
+    guest.add_disk().install_boot_menu()
+    guest.power_on()
+    guest.press_until_log("f8", "Setup: dialog Please select boot device:")
+    guest.wait_for_still_screen()
+    guest.press("ret")
+    # Entering the menu counts as entering setup, which names the drive behind the option.
+    guest.wait_for_log(r'Booting Boot0000 "UEFI OS \(VORN SSD 64M\)"')
+    guest.wait_for_log(BOOT_MENU)
+
+
 def test_loader_on_nvme_gets_one_sound_logo_table_and_its_settings_survive_a_reset(guest):
     disk = Disk.create(guest.folder / "nvme.img", "SYSTEM", gpt=True)
     disk.write(REMOVABLE_LOADER, guest_program("loader_probe_app"))
@@ -122,3 +135,21 @@ def test_options_that_an_operating_system_made(guest):
     guest.wait_for_log('Booting Boot0014 "Second stick"')
     guest.wait_for_log(BOOT_MENU)
     assert guest.log.count("Booting Boot") == 5
+
+
+def test_a_loader_asks_the_user_through_the_post_boxes(guest):
+    blue, red, highlight = (0, 0, 152), (152, 0, 0), (0, 0, 0)
+
+    def shows(point: tuple[int, int], color: tuple[int, int, int]):
+        return lambda screen: screen.convert("RGB").getpixel(point) == color
+
+    guest.add_boot_program("post_boxes_app")
+    guest.power_on()
+    guest.wait_for_screen(shows(BOX_MIDDLE, blue), "the question")
+    guest.press("right")
+    guest.wait_for_screen(shows(SECOND_BUTTON, highlight), "the second button chosen")
+    guest.press("ret")
+    guest.wait_for_log("Boxes: question Success, answer 1")
+    guest.wait_for_screen(shows(BOX_MIDDLE, red), "the notice")
+    guest.press("ret")
+    guest.wait_for_log("Boxes: notice Success, answer 0")

@@ -49,7 +49,7 @@ protected:
         return answers;
     }
 
-    host::NetworkCard card{host::CLIENT_MAC};
+    host::NetworkCard& card = host::NetworkCard::Add(host::CLIENT_MAC);
     PPPOE_CONFIGURATION config{};
     PPPOE_SERVICE_CONTEXT* service = nullptr;
 };

@@ -91,7 +91,7 @@ protected:
     }
 
     NET_PPPOE_PROTOCOL* pppoe = &gPppoeProtocol;
-    host::NetworkCard card{host::CLIENT_MAC};
+    host::NetworkCard& card = host::NetworkCard::Add(host::CLIENT_MAC);
     host::PppoePeer peer{card, {}};
     std::string password_;
     PPPOE_CONFIGURATION config{};
@@ -151,7 +151,7 @@ TEST_P(PppoeAuthentication, ASessionOpensWithTheAddressOfTheConcentratorsNak) {
     const std::vector padt = peer.DiscoveryFrames(PADT);
     ASSERT_EQ(padt.size(), 1U);
     EXPECT_EQ(Bytes(padt[0].frame.begin() + 16, padt[0].frame.end()), (Bytes{0x12, 0x34, 0, 0}));
-    EXPECT_EQ(card.ChildCount(), 0U);
+    EXPECT_EQ(card.OpenChildren(), 0U);
     EXPECT_EQ(card.FramesHeld(), 0U);
     EXPECT_EQ(host::PoolBlockCount(), blocks + (recordExisted ? 0 : 1));
     ExpectNoPasswordInLog();
@@ -298,7 +298,7 @@ TEST_F(Pppoe, RunningOutOfMemoryOrEventsAnywhereFailsCleanly) {
             const bool recordInstalled = !recordExisted && LocateProtocol<VORN_PPPOE_DATA>() != nullptr;
             EXPECT_EQ(host::PoolBlockCount(), blocks + recordInstalled);
             EXPECT_EQ(host::OpenEventCount(), events);
-            EXPECT_EQ(card.ChildCount(), 0U);
+            EXPECT_EQ(card.OpenChildren(), 0U);
             if (!failed)
                 break;
         }

@@ -26,6 +26,8 @@ protected:
     static CView& AddBox(CView& parent, const Rect& bounds, Color color);
     static void HideCursor();
 
+    // One main-loop turn, in no time.
+    void RunTurn();
     // Runs main-loop turns, in no time, until queued input has been handled and its effects are on the screen.
     void Settle();
     // Lets the time pass in steps of 10 ms, with a turn after each, and settles.
@@ -55,7 +57,6 @@ private:
     EFI_STATUS ReadPointerState(POINTER_STATE& state) override;
     POINTER_DEVICE_PROTOCOL* GetDevice() const override { return nullptr; }
     bool HasWaitingInput() const;
-    void RunTurn();
     void RunNextAction();
 
     POINTER_STATE m_pointer;

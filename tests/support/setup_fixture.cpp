@@ -90,6 +90,14 @@ void SetupTest::PowerOn() {
     m_machine = std::make_unique<Machine>(board::HandOverToSetupDriver);
 }
 
+void SetupTest::RunProgram(std::function<void()> program) {
+    InstallBoard();
+    if (EFI_ERROR(StartDriver())) {
+        Fatal("the driver did not start");
+    }
+    m_machine = std::make_unique<Machine>(std::move(program));
+}
+
 void SetupTest::EnterSetup() {
     PowerOn();
     m_machine->RunUntil([] { return gPostState == POST_STATE_POST_FLOW; });

@@ -31,6 +31,8 @@ protected:
     void PowerOn();
     // Powers on, presses DEL and waits for the first screen.
     void EnterSetup();
+    // Starts the driver and then, in place of the board's hand-over, a program of another vendor's that uses it.
+    void RunProgram(std::function<void()> program);
     Machine& GetMachine() { return *m_machine; }
 
     // Until the queued input has been handled and its effects, page transitions included, are on the screen.

@@ -12,6 +12,8 @@
 namespace {
 
 constexpr uint8_t DAYS_IN_EVERY_MONTH = 28;
+constexpr uint16_t MINIMUM_YEAR = 0;
+constexpr uint16_t MAXIMUM_YEAR = 9999;
 
 void DrawDigits(size_t column, size_t row, uint16_t value, uint8_t digits, uint8_t attribute) {
     if (digits == 4) {
@@ -143,7 +145,7 @@ void DateTimeControl::NotifyDriverOfStoredValue() const {
     }
 }
 
-DateControl::DateControl() : DateTimeControl({{{1, 12, 2}, {1, 31, 2}, {0, 9999, 4}}}, u'/') {}
+DateControl::DateControl() : DateTimeControl({{{1, 12, 2}, {1, 31, 2}, {MINIMUM_YEAR, MAXIMUM_YEAR, 4}}}, u'/') {}
 
 EFI_STATUS DateControl::Draw() {
     return gControlsAdaptedToGraphics ? EFI_UNSUPPORTED : DateTimeControl::Draw();
@@ -161,14 +163,25 @@ size_t DateControl::DrawLeadIn(size_t column, uint8_t attribute) const {
     return TextColumns(TextView(weekday)) + 1;
 }
 
-// Gets past a day that the month does not have. A year beyond the clock's range leaves the date as it was.
+// Gets past a day that the month does not have. Should the clock refuse the year too, the year goes back to where
+// it was.
 void DateControl::StoreNearestValid(EFI_TIME& time, bool up) const {
-    while (time.Day > DAYS_IN_EVERY_MONTH) {
-        time.Day = up ? 1 : time.Day - 1;
+    if (up) {
+        time.Day = 1;
         if (!EFI_ERROR(SetDateTimeValue(m_record, time))) {
             return;
         }
+        time.Year = time.Year > MINIMUM_YEAR ? time.Year - 1 : MAXIMUM_YEAR;
+    } else {
+        while (time.Day > DAYS_IN_EVERY_MONTH) {
+            --time.Day;
+            if (!EFI_ERROR(SetDateTimeValue(m_record, time))) {
+                return;
+            }
+        }
+        time.Year = time.Year < MAXIMUM_YEAR ? time.Year + 1 : MINIMUM_YEAR;
     }
+    SetDateTimeValue(m_record, time);
 }
 
 TimeControl::TimeControl() : DateTimeControl({{{0, 23, 2}, {0, 59, 2}, {0, 59, 2}}}, u':') {}

@@ -99,6 +99,26 @@ TEST(JpegDecoder, StaysCloseToAnIndependentDecoder) {
     }
 }
 
+// Where the `nth` (from 0) segment with this marker starts.
+size_t SegmentOffset(const Bytes& file, uint8_t marker, size_t nth = 0) {
+    const uint8_t prefix[] = {JPEG_MARKER_PREFIX, marker};
+    auto at = file.begin() - 1;
+    for (size_t i = 0; i <= nth; ++i) {
+        at = std::search(at + 1, file.end(), std::begin(prefix), std::end(prefix));
+        if (at == file.end())
+            Fatal("no such segment");
+    }
+    return at - file.begin();
+}
+
+constexpr size_t SCAN_HEADER_SIZE = 14;
+
+// `file` with `scan` in place of its entropy-coded data.
+Bytes WithScan(const Bytes& file, const Bytes& header, const Bytes& scan) {
+    const auto start = file.begin() + SegmentOffset(file, JPEG_MARKER_SOS);
+    return Join({Bytes(file.begin(), start), header, scan, Bytes{JPEG_MARKER_PREFIX, JPEG_MARKER_EOI}});
+}
+
 TEST(JpegDecoder, RefusesOtherShapesAndEveryCutOffFile) {
     DecodedImage image;
     for (const char* options : {"-progressive", "-sample 2x1", "-grayscale", "-arithmetic"})
@@ -106,9 +126,41 @@ TEST(JpegDecoder, RefusesOtherShapesAndEveryCutOffFile) {
             << options;
 
     const Bytes whole = Convert(TwoColorBmp(20, 20), "cjpeg");
+    // A table under an id that no component reads, or of 16-bit values, leaves one that a component reads undefined.
+    constexpr size_t TABLE_ID = 4;
+    const std::tuple<uint8_t, size_t, uint8_t> tables[] = {
+        {JPEG_MARKER_DQT, 1, 2}, {JPEG_MARKER_DQT, 0, 0x10}, {JPEG_MARKER_DHT, 3, 0x12}, {JPEG_MARKER_DHT, 0, 0x20}};
+    for (const auto& [marker, nth, id] : tables) {
+        Bytes file = whole;
+        file[SegmentOffset(file, marker, nth) + TABLE_ID] = id;
+        EXPECT_EQ(DecodeJpegImage(file, image), EFI_UNSUPPORTED) << int(id);
+    }
+    // Every table is there, but the first scan holds the luminance alone.
+    const Bytes firstScan(whole.begin() + SegmentOffset(whole, JPEG_MARKER_SOS) + SCAN_HEADER_SIZE, whole.end() - 2);
+    const Bytes luminanceScan = {JPEG_MARKER_PREFIX, JPEG_MARKER_SOS, 0, 8, 1, 1, 0x00, 0, 63, 0};
+    EXPECT_EQ(DecodeJpegImage(WithScan(whole, luminanceScan, firstScan), image), EFI_UNSUPPORTED);
+
     constexpr size_t END_MARKER_SIZE = 2;
     for (size_t size = 0; size < whole.size() - END_MARKER_SIZE; ++size)
         EXPECT_EQ(DecodeJpegImage(ToBytes(ByteSpan(whole).first(size)), image), EFI_UNSUPPORTED) << size;
+}
+
+// The first MCU's data is all ones, which no canonical code uses. Each of its symbols fails after 16 bits, its six
+// blocks take 24 bytes, and the next restart marker brings the decoder back in step.
+TEST(JpegDecoder, DamagedScanDataOnlySpoilsItsRestartInterval) {
+    constexpr size_t ONES_BYTES = 24;
+    const Bytes jpeg = Convert(TwoColorBmp(20, 20), "cjpeg -sample 2x2 -restart 1B");
+    const size_t start = SegmentOffset(jpeg, JPEG_MARKER_SOS) + SCAN_HEADER_SIZE;
+    Bytes damaged(jpeg.begin(), jpeg.begin() + start);
+    for (size_t i = 0; i < ONES_BYTES; ++i)
+        damaged.insert(damaged.end(), {JPEG_MARKER_PREFIX, 0});
+    damaged.insert(damaged.end(), jpeg.begin() + SegmentOffset(jpeg, JPEG_MARKER_RST0), jpeg.end());
+
+    DecodedImage image;
+    ASSERT_EQ(DecodeJpegImage(damaged, image), EFI_SUCCESS);
+    EXPECT_EQ(image.pixels[0], ToPixel(0x808080));
+    EXPECT_LE(ColorDistance(image.pixels[19], ToPixel(RIGHT_COLOR)), 8);
+    EXPECT_LE(ColorDistance(image.pixels.back(), ToPixel(RIGHT_COLOR)), 8);
 }
 
 TEST(JpegDecoder, UsesTheCallersBufferOnlyWhenItIsLargeEnough) {

@@ -132,12 +132,13 @@ TEST_F(BootLogo, ABadLogoDoesNotStopTheBoot) {
     }
 }
 
+// The badge driver leaves the number as it is, so that only the caller's count ends the list.
 TEST_F(BootLogo, ThePublishedPictureCoversTheBadgesToo) {
     static EFI_OEM_BADGING_PROTOCOL badging{[](EFI_OEM_BADGING_PROTOCOL*, uint32_t* instance, uint8_t** image,
                                                size_t* size, IMAGE_ALIGNMENT* alignment, int64_t* x, int64_t* y)
                                                 EFIAPI -> EFI_STATUS {
                                                     PoolBytes file;
-                                                    if ((*instance)++ != 0 || !file.Assign(TwoColorBmp(409, 20)))
+                                                    if (*instance != 0 || !file.Assign(TwoColorBmp(409, 20)))
                                                         return EFI_NOT_FOUND;
                                                     *size = file.size();
                                                     *image = file.Release();

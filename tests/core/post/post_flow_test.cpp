@@ -2,6 +2,7 @@
 #include "core/post/boot_flows.h"
 #include "core/post/post_state.h"
 #include "core/post/post_wait.h"
+#include "core/security/passwords.h"
 #include "platform/protocols/board_post.h"
 #include "platform/protocols/cmos_failure.h"
 #include "platform/uefi/hii.h"
@@ -128,6 +129,31 @@ TEST_F(PostFlow, OtherRequestsForSetup) {
     StoreBootFlow(BOOT_FLOW_BOOT_POPUP);
     StoreVariable(u"TPMBootFlow", TPM_BOOT_FLOW_VARIABLE_GUID, ToBytes(AsBytes(BOOT_FLOW_BOOT_TO_SETUP)));
     EXPECT_THAT(RunToEnd(), ElementsAre("setup"));
+}
+
+TEST_F(PostFlow, AFlowThatKeepsTheUserInSetupBootsSomeoneWhoMayNotEnterIt) {
+    Bytes engine = StoredVariable(ENGINE_SETUP_VARIABLE_NAME).value_or(Bytes(sizeof(ENGINE_SETUP_VARIABLE)));
+    const auto storePassword = [&engine](size_t offset, const ByteSpan password) {
+        std::copy(password.begin(), password.end(), engine.begin() + offset);
+    };
+    storePassword(offsetof(ENGINE_SETUP_VARIABLE, UserPassword), AsBytes(u"ABC"));
+    storePassword(offsetof(ENGINE_SETUP_VARIABLE, AdministratorPassword), AsBytes(u"XYZ"));
+    StoreVariable(ENGINE_SETUP_VARIABLE_NAME, ENGINE_SETUP_VARIABLE_GUID, engine);
+    StoreBootFlow(BOOT_FLOW_GOTO_PAGE_F00C);
+    AddOption(1);
+    Machine& machine = PowerOn();
+    ASSERT_TRUE(machine.RunUntil([] { return ScreenShows("Enter Password"); }));
+    for (const char16_t character : std::u16string_view(u"abc\r")) {
+        PressCharacter(character);
+        ASSERT_TRUE(machine.RunUntil([] { return QueuedKeyCount() == 0; }));
+    }
+    // The flow waits for a key without a time-out; the setup key cannot take a user there.
+    machine.RunFor(20s);
+    EXPECT_THAT(trail, IsEmpty());
+    PressKey(SCAN_DELETE);
+    ASSERT_TRUE(machine.RunUntil([this] { return trail.size() >= 2; })) << ScreenText();
+    EXPECT_THAT(trail, testing::Each("1"));
+    EXPECT_EQ(gAccessLevel, ACCESS_LEVEL_USER);
 }
 
 TEST_F(PostFlow, TheRetryFlowTriesAgainUntilAKeyAsksForSetup) {

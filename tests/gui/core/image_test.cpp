@@ -4,6 +4,7 @@
 #include "platform/protocols/picture_ids.h"
 #include "platform/uefi/image.h"
 #include "tests/host/firmware.h"
+#include "tests/host/memory.h"
 #include "tests/host/storage.h"
 #include "tests/support/gui_fixture.h"
 
@@ -44,6 +45,21 @@ TEST_F(Images, EveryFormatShowsInItsSizeAndColors) {
     }
 }
 
+// The screen takes premultiplied pixels, whether the alpha comes with each pixel or from the palette.
+TEST_F(Images, TranslucentPicturesArePremultiplied) {
+    const struct {
+        const char* name;
+        uint32_t second;
+    } cases[] = {{"translucent.png", 0}, {"palette_alpha.png", 0xFF0000FF}};
+    for (const auto& [name, second] : cases) {
+        const std::unique_ptr<SkBitmap> bitmap = DecodePicture(Sample(name));
+        ASSERT_NE(bitmap, nullptr) << name;
+        EXPECT_FALSE(bitmap->isOpaque()) << name;
+        EXPECT_TRUE(IsNearColor(*bitmap->getAddr32(0, 0), 0x80800000, 1)) << name;
+        EXPECT_EQ(*bitmap->getAddr32(1, 0), second) << name;
+    }
+}
+
 TEST_F(Images, UnsupportedAndTruncatedFilesAreRefused) {
     Bytes withoutJfif = Sample("444.jpg");
     withoutJfif[3] = 0xE1;
@@ -62,6 +78,24 @@ TEST_F(Images, UnsupportedAndTruncatedFilesAreRefused) {
             EXPECT_TRUE(!decoded || whole.size() - size <= LONGEST_TRAILER) << name << " cut to " << size;
         }
     }
+}
+
+// The decoders must give back all they took, also when a file turns out damaged half-way through its pixels.
+TEST_F(Images, DamagedFilesAreRefusedWithoutKeepingMemory) {
+    Bytes badChecksum = Sample("picture.png");
+    const auto data = std::search(badChecksum.begin(), badChecksum.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+    ASSERT_NE(data, badChecksum.end());
+    data[8] ^= 0xFF;
+    Bytes hugeHeader = Sample("palette.bmp");
+    hugeHeader[17] = 0xFF;
+    Bytes wideRows = Sample("true_color.bmp");
+    wideRows[21] = 0x7F;
+
+    const size_t before = HeapBytesInUse();
+    for (const Bytes& file : {badChecksum, hugeHeader, wideRows}) {
+        EXPECT_EQ(DecodePicture(file), nullptr);
+    }
+    EXPECT_EQ(HeapBytesInUse(), before);
 }
 
 TEST_F(Images, FileIsFoundOnAnyFileSystemAndReadOnceButAFailureIsNotRemembered) {

@@ -116,6 +116,7 @@ TEST_F(EditTest, TextAreaEditsAtTheCaretAndWritesBackWhatFits) {
     PressKey(SCAN_DOWN);
     PressKey(SCAN_RIGHT);
     Type(u"\bT\r");
+    PressKey(SCAN_NULL, u'\t', EFI_LEFT_SHIFT_PRESSED);
     EXPECT_EQ(area.GetEditText(), u"one\nT\nwo");
 
     Click(290, 390);
@@ -154,6 +155,19 @@ TEST_F(EditTest, DateFieldsWrapByTheCalendarAndSetReportsThem) {
     EXPECT_EQ(editor.GetTextElement().GetText(), u"02/29/2000");
     EXPECT_THAT(TakeValues<int32_t>(WIDGET_EVENT_TICK), ElementsAre(EDIT_MODE_ENTERED, EDIT_MODE_LEFT));
     EXPECT_TRUE(HasFocus(editor));
+}
+
+TEST_F(EditTest, DateArrowsFollowTheFieldThatTabFocused) {
+    const EFI_TIME start = {.Year = 2000, .Month = 1, .Day = 31};
+    auto& editor = AddField<CDateEditor>({}, DISPLAY_STYLE_DATE, TypedValue::From(start));
+    PressEnter();
+    Type(u"\t");
+    PressKey(SCAN_UP);
+    EXPECT_EQ(editor.GetFieldText(0), u" 31 ");
+    EXPECT_EQ(editor.GetFieldText(1), u" 02 ");
+    PressKey(SCAN_RIGHT);
+    PressKey(SCAN_DOWN);
+    EXPECT_EQ(editor.GetFieldText(2), u"1999");
 }
 
 TEST_F(EditTest, TimePanelWorksByPointerAndClosesWithoutWriting) {

@@ -79,6 +79,8 @@ struct Exhibit {
     DisplayStyle style = DISPLAY_STYLE_STRING;
     TypedValue value;
     TypedData data;
+    // For a check box, whose owner keeps the mark.
+    bool checked = false;
 };
 
 Exhibit WithText(WIDGET_TYPE type, Properties properties, std::u16string_view text) {
@@ -132,7 +134,9 @@ std::vector<Exhibit> ListControls() {
         WithText(WIDGET_TYPE_EDIT_BOX, {{PROP_TEXT_X, 10}}, u"Edit box"),
         {WIDGET_TYPE_DROP_DOWN, DROP_DOWN, DISPLAY_STYLE_OPTION, TypedValue::From(uint16_t{1}), NumberedOptions(3)},
         {WIDGET_TYPE_SLIDE_SWITCH, SwitchPictures(), DISPLAY_STYLE_BOOLEAN, TypedValue::From(uint8_t{1})},
+        {WIDGET_TYPE_SLIDE_SWITCH, SwitchPictures(), DISPLAY_STYLE_BOOLEAN, TypedValue::From(uint8_t{0})},
         {WIDGET_TYPE_CHECK_BOX, checkBox},
+        {.type = WIDGET_TYPE_CHECK_BOX, .properties = checkBox, .checked = true},
         {WIDGET_TYPE_DATE_EDITOR, {}, DISPLAY_STYLE_DATE, TypedValue::From(MOMENT)},
         {WIDGET_TYPE_CLOCK, {{PROP_HEIGHT, 36}, {PROP_ICON_ID, PICTURE_TREE_ADD}}},
     };
@@ -164,6 +168,10 @@ protected:
             for (size_t look = 0; look < looks; ++look) {
                 CWidget& widget =
                     Show(page, exhibit, Bounds(12 + static_cast<int32_t>(look) * COLUMN_WIDTH, y, 180, 30));
+                if (exhibit.checked) {
+                    static_cast<CImageCheckBox&>(widget).SetChecked(true);
+                    widget.UpdateLook();
+                }
                 if (look == 1 || look == 3) {
                     widget.GetView().OnSetFocus();
                 }
@@ -270,7 +278,7 @@ protected:
             .GetView()
             .OnSetFocus();
         Show(page,
-             WithText(WIDGET_TYPE_TEXT_AREA, FRAMED + Properties{{PROP_BACK_COLOR, 0xFF151C23}},
+             WithText(WIDGET_TYPE_TEXT_AREA, FRAMED + Properties{{PROP_BACK_COLOR, 0xFF151C23}, {PROP_TEXT_X, 8}},
                       u"A text area\nwith two lines"),
              Bounds(740, 120, 250, 90))
             .GetView()
@@ -310,13 +318,58 @@ protected:
 TEST_F(GalleryTest, ControlsInEveryLook) {
     ShowControlsInEveryLook(AddPage());
     RunFor(110);
-    EXPECT_TRUE(MatchesReference("widget_looks", {0, 0, 1024, 460}));
+    EXPECT_TRUE(MatchesReference("widget_looks", {0, 0, 1024, 540}));
 }
 
 TEST_F(GalleryTest, PicturesChartsContainersAndOpenEditors) {
     ShowTheRest(AddPage());
     RunFor(710);
     EXPECT_TRUE(MatchesReference("widget_gallery"));
+}
+
+// The owner may rebuild the screen from any report, so each control has to cope with its page going in its own call:
+// on the first report of any kind, or on the click that a key or the pointer makes.
+TEST_F(GalleryTest, EveryControlSurvivesAnOwnerThatRemovesItsPage) {
+    const std::vector<std::function<void()>> inputs = {
+        [this] { Click(100, 25); }, [this] { Type(u"\r"); },         [this] { Type(u"+"); },
+        [this] { Type(u"a"); },     [this] { PressKey(SCAN_DOWN); },
+    };
+    std::vector<Exhibit> exhibits = ListControls();
+    exhibits.insert(
+        exhibits.end(),
+        {
+            {WIDGET_TYPE_LIST_BOX, {}, DISPLAY_STYLE_OPTION, TypedValue::From(uint16_t{1}), NumberedOptions(4)},
+            WithText(WIDGET_TYPE_TEXT_AREA, {}, u"Two\nlines"),
+            {WIDGET_TYPE_TIME_EDITOR, SPIN_PANEL, DISPLAY_STYLE_TIME, TypedValue::From(MOMENT)},
+            {WIDGET_TYPE_EDIT_BOX, {}, DISPLAY_STYLE_PASSWORD, TypedValue::FromText(u"secret"), StringLimits{0, 20}},
+            {WIDGET_TYPE_EDIT_BOX,
+             {},
+             DISPLAY_STYLE_UINT8,
+             TypedValue::From(uint8_t{5}),
+             NumberRange{0, 255, 1, NUMBER_FORMAT_UNSIGNED}},
+        });
+    for (const bool onClickOnly : {false, true}) {
+        for (const Exhibit& exhibit : exhibits) {
+            for (const std::function<void()>& input : inputs) {
+                const WeakRef<CView> page = &AddPage();
+                CWidget& widget = Show(*page, exhibit, Bounds(10, 10, 180, 30));
+                Focus(widget);
+                widget.SetCallback([page, onClickOnly](void*, WidgetEvent& event) {
+                    if (page && (!onClickOnly || event.code == WIDGET_EVENT_CLICK)) {
+                        page->Remove();
+                    }
+                });
+                input();
+                MovePointer(150, 300);
+                PressKey(SCAN_UP);
+                RunFor(300);
+                if (page) {
+                    page->Remove();
+                }
+                EXPECT_TRUE(gGuiRefreshAllowed) << exhibit.type;
+            }
+        }
+    }
 }
 
 // Each page goes with a list open, animations and timers running, and a drag under way.

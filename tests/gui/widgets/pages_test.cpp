@@ -1,9 +1,12 @@
 #include "gui/containers/horizontal_list.h"
+#include "gui/containers/hover_menu_list.h"
 #include "gui/containers/popup_page.h"
+#include "gui/containers/reorder_list.h"
 #include "gui/containers/row_container.h"
 #include "gui/containers/setup_page_container.h"
 #include "gui/widgets/refresh_gate.h"
 #include "gui/widgets/text_label.h"
+#include "tests/host/firmware.h"
 #include "tests/support/widget_fixture.h"
 
 namespace host {
@@ -139,6 +142,27 @@ TEST_F(PageTest, RowGrowsWithItsChildrenAndLightsUpBehindThem) {
     }
     PressKey(SCAN_RIGHT);
     EXPECT_TRUE(HasFocus(*buttons[0])) << "the search gives up after one lap";
+}
+
+// A key that comes up from a child before the container has seen any child take the focus.
+TEST_F(PageTest, AKeyBeforeAnyFocusStartsAtTheEndThatItComesFrom) {
+    const auto check = [&](CWidget& container, GuiMessage forward, GuiMessage backward) {
+        const CPushButton& first = AddButton(container);
+        AddButton(container);
+        const CPushButton& last = AddButton(container);
+        container.OnMessage(forward);
+        EXPECT_TRUE(HasFocus(first)) << ToUtf8(container.GetClassTag());
+        container.GetView().SetFocusContent(nullptr);
+        container.OnMessage(backward);
+        EXPECT_TRUE(HasFocus(last)) << ToUtf8(container.GetClassTag());
+        container.GetView().Remove();
+    };
+    const Properties vertical = {{PROP_ORIENTATION, ORIENTATION_VERTICAL}};
+    check(Add<CPageContainer>(Page(), Bounds(0, 0, 200, 200)), GUI_MSG_KEY_DOWN, GUI_MSG_KEY_UP);
+    check(Add<CHorizontalListContainer>(Page(), Bounds(0, 0, 200, 40)), GUI_MSG_KEY_RIGHT, GUI_MSG_KEY_LEFT);
+    check(Add<CRowContainer>(Page(), Bounds(0, 0, 200, 40)), GUI_MSG_KEY_RIGHT, GUI_MSG_KEY_LEFT);
+    check(Add<CReorderList>(Page(), Bounds(0, 0, 60, 200) + vertical), GUI_MSG_KEY_DOWN, GUI_MSG_KEY_UP);
+    check(Add<CHoverMenuList>(Page(), Bounds(0, 0, 100, 200)), GUI_MSG_KEY_DOWN, GUI_MSG_KEY_UP);
 }
 
 } // namespace

@@ -1,0 +1,160 @@
+#include "board/console/console_control.h"
+#include "board/console/key_code_input.h"
+#include "board/pointer/pointer_device.h"
+#include "core/security/passwords.h"
+#include "core/strings/hii_strings.h"
+#include "platform/protocols/post_codes.h"
+#include "tests/host/reports.h"
+#include "tests/support/post_fixture.h"
+
+namespace host {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr char PROMPT[] = "Enter Password";
+constexpr char SETUP_SHOWN[] = "Setup: ready";
+
+class PasswordPrompt : public PostTest {
+protected:
+    PasswordPrompt() { AddOption(1); }
+
+    // Plain and upper-cased, as the setup stores them; an empty text is no password.
+    static void StorePasswords(std::u16string_view user, std::u16string_view administrator) {
+        ENGINE_SETUP_VARIABLE variable{};
+        user.copy(variable.UserPassword, SETUP_PASSWORD_LENGTH);
+        administrator.copy(variable.AdministratorPassword, SETUP_PASSWORD_LENGTH);
+        variable.QuietBootMode = QUIET_BOOT_OFF;
+        StoreVariable(ENGINE_SETUP_VARIABLE_NAME, ENGINE_SETUP_VARIABLE_GUID, ToBytes(AsBytes(variable)));
+    }
+
+    bool WaitForPrompt() {
+        return PowerOn().RunUntil([] { return ScreenShows(PROMPT); });
+    }
+
+    void Enter(std::string_view text) {
+        for (const char character : text)
+            PressCharacter(character);
+        PowerOn().RunFor(1s);
+    }
+
+    static std::optional<uint8_t> SystemAccess() {
+        const auto value = StoredVariable(u"SystemAccess", SYSTEM_ACCESS_VARIABLE_GUID);
+        return value && value->size() == 1 ? std::optional(value->at(0)) : std::nullopt;
+    }
+};
+
+// A loader that returns would be started again and again: a user may not go to setup instead.
+TEST_F(PasswordPrompt, TheUserPasswordBootsButNeverOpensSetupAndTheAdministratorsDoes) {
+    StorePasswords(u"ABC", u"XYZ");
+    StoreTimeout(3);
+    onLoader = [](auto&) { ResetMachine(EfiResetCold); };
+    RunOneBoot([&] {
+        ASSERT_TRUE(WaitForPrompt());
+        Enter("abc");
+        EXPECT_TRUE(ScreenShows("***"));
+        EXPECT_FALSE(ScreenShows("****"));
+        Enter("\r");
+        EXPECT_EQ(SystemAccess(), 1);
+        PressKey(SCAN_DELETE);
+        EXPECT_THAT(RunToEnd(), ElementsAre("1"));
+    });
+    RunOneBoot([&] {
+        ASSERT_TRUE(WaitForPrompt());
+        Enter("xyz\r");
+        EXPECT_EQ(SystemAccess(), 0);
+        PressKey(SCAN_DELETE);
+        EXPECT_THAT(RunToEnd(), ElementsAre("setup"));
+    });
+}
+
+TEST_F(PasswordPrompt, ThreeWrongEntriesLockTheMachine) {
+    StorePasswords(u"ABC", u"XYZ");
+    ASSERT_TRUE(WaitForPrompt());
+    PressKey(SCAN_ESC);
+    PowerOn().RunFor(1s);
+    for (int tries = 0; tries < 3; ++tries)
+        Enter("abd\r\r");
+    EXPECT_THAT(ErrorCodes(), testing::Contains(POST_ERROR_INVALID_PASSWORD));
+    EXPECT_FALSE(PowerOn().RunToEnd(60s));
+    EXPECT_THAT(trail, IsEmpty());
+}
+
+// Each way to setup or to a boot waits behind the prompt, and takes its course once the password is given.
+TEST_F(PasswordPrompt, NoRoadGetsPastThePrompt) {
+    enum class Consoles { BeforeTheFlow, AfterIt };
+    enum class Prompt { AtPowerOn, AtSetupEntry };
+    struct Road {
+        const char* name;
+        std::function<void()> prepare;
+        std::string first;
+        Consoles consoles = Consoles::BeforeTheFlow;
+        Prompt prompt = Prompt::AtPowerOn;
+    };
+    const auto storeHotKey = [] {
+        constexpr uint32_t ONE_KEY_WITH_ALT = 1U << 30 | 1U << 10;
+        StoreGlobal(u"Key0000", Join({AsBytes(ONE_KEY_WITH_ALT), AsBytes(Crc32(*StoredVariable(u"Boot0002"))),
+                                      BytesOf({2, SCAN_F11, 0})}));
+        QueueKey({{SCAN_F11, 0}, {EFI_SHIFT_STATE_VALID | EFI_RIGHT_ALT_PRESSED, 0}});
+    };
+    const auto sendForm = [] {
+        size_t size = 0;
+        gHiiDatabase->ListPackageLists(gHiiDatabase, EFI_HII_PACKAGE_FORMS, nullptr, &size, nullptr);
+        std::vector<EFI_HII_HANDLE> handles(size / sizeof(EFI_HII_HANDLE));
+        gHiiDatabase->ListPackageLists(gHiiDatabase, EFI_HII_PACKAGE_FORMS, nullptr, &size, handles.data());
+        auto* browser = LocateProtocol<EFI_FORM_BROWSER2_PROTOCOL>();
+        browser->SendForm(browser, handles.data(), handles.size(), nullptr, 0, nullptr, nullptr);
+    };
+    const Road roads[] = {
+        {"setup key", [] { PressKey(SCAN_DELETE); }, "setup"},
+        {"boot menu key", [] { PressKey(SCAN_F8); }, "boot menu"},
+        {"hot key", storeHotKey, "2"},
+        {"BootNext", [] { StoreGlobal(u"BootNext", BytesOf({2})); }, "2"},
+        {"boot flow", [] { StoreBootFlow(BOOT_FLOW_BOOT_TO_SETUP); }, "setup"},
+        {"late consoles", [] {}, "1", Consoles::AfterIt},
+        {"SendForm from a loader",
+         [&] {
+             board::InstallPointerDevice();
+             onLoader = [&](auto&) { sendForm(); };
+         },
+         "setup", Consoles::BeforeTheFlow, Prompt::AtSetupEntry},
+    };
+    AddOption(2);
+    StoreTimeout(3);
+    for (const Road& road : roads) {
+        RunOneBoot([&] {
+            SCOPED_TRACE(road.name);
+            const bool atSetup = road.prompt == Prompt::AtSetupEntry;
+            StorePasswords(atSetup ? u"" : u"ABC", u"XYZ");
+            road.prepare();
+            Machine machine([&] {
+                if (road.consoles == Consoles::BeforeTheFlow) {
+                    ShowPostScreen();
+                } else if (EFI_ERROR(StartDriver())) {
+                    Fatal("the driver did not start");
+                }
+                flowResult = Services().RunPostFlow();
+            });
+            if (road.consoles == Consoles::AfterIt) {
+                machine.RunFor(2s);
+                ConnectConsoles();
+                board::InstallKeyCodeInput();
+                board::InstallConsoleControl();
+            }
+            ASSERT_TRUE(machine.RunUntil([] { return ScreenShows(PROMPT); })) << ScreenText();
+            machine.RunFor(20s);
+            EXPECT_EQ(trail, std::vector<std::string>(atSetup ? 1 : 0, "1"));
+            for (const char character : std::string_view("xyz\r"))
+                PressCharacter(character);
+            const auto arrived = [&] {
+                return trail.size() > size_t{atSetup} || DebugLog().find(SETUP_SHOWN) != std::string::npos;
+            };
+            ASSERT_TRUE(machine.RunUntil(arrived));
+            EXPECT_EQ(trail.size() > size_t{atSetup} ? trail[atSetup] : "setup", road.first);
+        });
+    }
+}
+
+} // namespace
+} // namespace host

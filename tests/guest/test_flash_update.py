@@ -1,0 +1,88 @@
+"""The flash updater on real firmware: an update from a USB stick, and the files that it refuses."""
+
+import random
+import re
+import time
+import zlib
+
+from tools.guest.machine import FIRMWARE_BUILD
+from tools.guest.setup_screens import enter_setup, open_tab, wait_for_dialog
+from tools.image.update_image import FIRMWARE_OFFSET, make_update_image
+
+SAMPLE = FIRMWARE_BUILD / "sample_update.cap"
+FLASH_DRIVER = FIRMWARE_BUILD / "board" / "FlashDriver.efi"
+# The progress bar of the updater's page, at 1024 x 768.
+BAR_AREA = (34, 658, 830, 678)
+BAR_ROW = 668
+RESET_DELAY = 5.0
+
+
+def is_orange(pixel: tuple[int, int, int]) -> bool:
+    """The colour of the written part."""
+    red, green, blue = pixel
+    return red > 200 and 60 < green < 180 and blue < 100
+
+
+def filled_share(screen) -> float:
+    left, _, right, _ = BAR_AREA
+    filled = sum(is_orange(screen.getpixel((x, BAR_ROW))) for x in range(left, right))
+    return filled / (right - left)
+
+
+def open_updater_on_the_stick(guest) -> None:
+    enter_setup(guest)
+    open_tab(guest, "Tool")
+    guest.press("ret")
+    guest.wait_for_log("Updater: open")
+    wait_for_dialog(guest, "WYX Update")
+    # The first press chooses the storage, the second goes there.
+    guest.press("ret", "ret")
+    guest.press("down", "ret")
+    guest.wait_for_log(r"Updater: folder fs1:\\ lists 3 entries")
+
+
+def read_file_in_row(guest, moves: list[str]) -> None:
+    """Goes to the file and answers yes to the notice about the encrypted disks and to reading the file."""
+    guest.press(*moves, "ret")
+    wait_for_dialog(guest, "Important Notice!!!")
+    guest.press("ret")
+    wait_for_dialog(guest, "WyxFlash")
+    guest.press("ret")
+
+
+def test_an_image_from_a_stick_is_written_and_the_guest_resets_by_itself_after_bad_ones_are_refused(guest):
+    sample = SAMPLE.read_bytes()
+    other_board = make_update_image(FLASH_DRIVER.read_bytes(), "KESTREL B350", "3901", "06/14/2018")
+    stick = guest.add_stick()
+    stick.write("SAMPLE.CAP", sample)
+    stick.write("RANDOM.CAP", random.Random(7).randbytes(len(sample)))
+    stick.write("OTHER.CAP", other_board)
+    open_updater_on_the_stick(guest)
+
+    read_file_in_row(guest, ["down"])
+    guest.wait_for_log("Updater: Selected file is not a UEFI BIOS!")
+    guest.press("ret")
+    read_file_in_row(guest, ["down"])
+    guest.wait_for_log("Updater: Selected file is not a proper BIOS!")
+    guest.press("ret")
+    assert "Flash driver: started" not in guest.log, "the driver of a refused image ran"
+
+    read_file_in_row(guest, ["up", "up"])
+    guest.wait_for_log("Flash driver: started")
+    guest.wait_for_log("Updater: offers VORN K770-MAXI version 3901 of 06/14/2018")
+    wait_for_dialog(guest, "Do you really want to update BIOS?")
+    guest.press("ret")
+
+    shares = []
+    guest.wait_until(lambda: shares.append(filled_share(guest.screenshot())) or "Flash part: holds" in guest.log,
+                     "the write")
+    assert any(0 < share < 0.9 for share in shares), f"the bar did not advance: {shares}"
+    written = guest.wait_for_log(r"Flash part: holds (\d+) bytes with CRC-32 ([0-9A-F]{8})")
+    assert int(written[1]) == len(sample) - FIRMWARE_OFFSET
+    assert int(written[2], 16) == zlib.crc32(sample[FIRMWARE_OFFSET:])
+
+    guest.wait_for_log("Updater: written; resetting")
+    written_at = time.monotonic()
+    guest.wait_until(lambda: guest.reset_count() > 0, "the reset")
+    assert RESET_DELAY - 1 < time.monotonic() - written_at < 3 * RESET_DELAY
+    assert re.search(r"Setup: dialog \n", guest.log), "the success box was not shown"

@@ -1,0 +1,29 @@
+"""The forms of drivers that we did not write, in setup on real firmware."""
+
+import re
+
+from tools.guest.setup_screens import TABS, enter_setup, open_tab, save_and_reset
+
+READ_THROUGH_DRIVER = re.compile(r"Setup: varstore (\w+) read through its driver, CRC (\w+)\n")
+WRITTEN_THROUGH_DRIVER = re.compile(r"Setup: varstore (\w+) written through its driver, CRC (\w+): (.*)\n")
+PAGE_OPENED = re.compile(r"Setup: page (.+)\n")
+
+
+def test_the_firmwares_own_forms_are_run_time_pages_whose_values_a_save_keeps(guest):
+    enter_setup(guest)
+    read = dict(READ_THROUGH_DRIVER.findall(guest.log))
+    assert read, "no varstore of the firmware's was read through its driver"
+
+    # The last row of the advanced page leads to the last formset that setup found at run time.
+    open_tab(guest, "Advanced")
+    pages_before = len(PAGE_OPENED.findall(guest.log))
+    guest.press("end", "ret")
+    guest.wait_until(lambda: len(PAGE_OPENED.findall(guest.log)) > pages_before, "a page of the firmware's")
+    assert PAGE_OPENED.findall(guest.log)[-1] not in TABS
+
+    save_and_reset(guest)
+    saving = guest.log[guest.log.index("Setup: dialog Save & reset"):guest.log.rindex("Board: powered on")]
+    written = {name: (crc, status) for name, crc, status in WRITTEN_THROUGH_DRIVER.findall(saving)}
+    assert written == {name: (crc, "Success") for name, crc in read.items()}, "the save handed back other values"
+    # Each driver is asked again after its save, and holds what it held before.
+    assert dict(READ_THROUGH_DRIVER.findall(saving)) == read

@@ -1,0 +1,93 @@
+"""Setup on real firmware: from DEL through the pages to settings that are still there after the reset."""
+
+import re
+
+from tools.guest.setup_screens import FORM_AREA, TABS, enter_setup, open_tab, wait_for_dialog, wait_for_page
+
+ADVANCED_PAGES = ["Trusted Computing", "CPU Configuration", "Graphics Configuration", "SATA Configuration",
+                  "Onboard Devices Configuration", "PCI Express Configuration", "Power Management",
+                  "USB Configuration", "Network Stack Configuration"]
+# Where the settings of the test lie in their variables.
+TUNING_MODE, BASE_CLOCK = 0, 2
+STREAM_PREFETCHER = 22
+MANUAL = 1
+
+TAB_CENTERS = {"Advanced": (346, 93), "Tuning": (248, 93), "Exit": (657, 93)}
+FIRST_ROW_CENTER, ROW_PITCH = (100, 136), 36
+DROPPED_LIST = (514, 158, 810, 230)
+REVIEW_OK = (562, 610)
+
+
+def row_center(row: int) -> tuple[int, int]:
+    """Of the rows of a page that has neither separators nor subtitles."""
+    return FIRST_ROW_CENTER[0], FIRST_ROW_CENTER[1] + row * ROW_PITCH
+
+
+def show_page(guest, title: str) -> None:
+    """Until it has come to rest: a click while it slides in is lost."""
+    wait_for_page(guest, title)
+    guest.wait_for_still_screen(FORM_AREA)
+
+
+def test_keyboard_alone_browses_changes_reviews_and_saves(guest):
+    enter_setup(guest)
+    for tab in TABS[2:]:
+        guest.press("right")
+        wait_for_page(guest, tab)
+    open_tab(guest, "Advanced", shown="Exit")
+    for place, title in enumerate(ADVANCED_PAGES):
+        guest.press(*(["down"] if place else []), "ret")
+        wait_for_page(guest, title)
+        guest.press("esc")
+        wait_for_page(guest, "Advanced")
+
+    guest.press("home", "down", "ret")
+    wait_for_page(guest, "CPU Configuration")
+    # The last two rows are the prefetchers.
+    guest.press("end", "up", "ret", "esc")
+    wait_for_page(guest, "Advanced")
+    open_tab(guest, "Tuning", shown="Advanced")
+    guest.press("ret", "down", "ret", "down")
+    guest.type_text("105\n")
+
+    guest.press("f10")
+    review = wait_for_dialog(guest, "Save & reset")
+    review.save(guest.folder / "review.png")
+    guest.press("ret")
+    guest.wait_for_log("Board: powered on")
+    guest.wait_for_log("Board: handing over")
+    tuning = guest.variables.get("TuningSettings")
+    assert (tuning[TUNING_MODE], tuning[BASE_CLOCK]) == (MANUAL, 105)
+    assert guest.variables.get("Setup")[STREAM_PREFETCHER] == 0
+    stamp, *changes = guest.variables.get("BiosEventLog").decode("utf-16-le").split("\0")[:-1]
+    assert re.fullmatch(r"\[\d{4}/\d\d/\d\d \d\d:\d\d:\d\d\]", stamp)
+    assert changes == ["Overclock Tuner [Auto]->[Manual]", "Base Clock (MHz) [100]->[105]",
+                       "Stream Prefetcher [Enabled]->[Disabled]"]
+
+
+def test_pointer_alone_opens_a_sub_page_changes_two_settings_and_saves(guest):
+    screen = enter_setup(guest)
+    assert screen.size == (1024, 768)
+    guest.click(*TAB_CENTERS["Advanced"])
+    show_page(guest, "Advanced")
+    guest.click(*row_center(1))
+    show_page(guest, "CPU Configuration")
+    before = guest.screenshot()
+    guest.click(596, row_center(9)[1])
+    guest.wait_for_change(before, FORM_AREA)
+
+    guest.click(*TAB_CENTERS["Tuning"])
+    show_page(guest, "Tuning")
+    before = guest.screenshot()
+    guest.click(660, row_center(0)[1])
+    guest.wait_for_change(before, DROPPED_LIST)
+    guest.click(546, 188)
+    guest.click(*TAB_CENTERS["Exit"])
+    show_page(guest, "Exit")
+    guest.click(*row_center(1))
+    wait_for_dialog(guest, "Save & reset")
+    guest.click(*REVIEW_OK)
+    guest.wait_for_log("Board: powered on")
+    guest.wait_for_log("Board: handing over")
+    assert guest.variables.get("TuningSettings")[TUNING_MODE] == MANUAL
+    assert guest.variables.get("Setup")[STREAM_PREFETCHER] == 0

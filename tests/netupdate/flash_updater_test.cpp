@@ -1,0 +1,238 @@
+#include "netupdate/flash/flash_updater.h"
+
+#include <gmock/gmock.h>
+
+#include "board/flash/flash_part.h"
+#include "core/strings/hii_strings.h"
+#include "frontend/nodes/screens.h"
+#include "frontend/texts.h"
+#include "netupdate/flash/updater_pages.h"
+#include "platform/hob.h"
+#include "platform/protocols/boot_flow.h"
+#include "platform/protocols/flash.h"
+#include "resources/strings/updater.h"
+#include "tests/host/images.h"
+#include "tests/host/reports.h"
+#include "tests/host/storage.h"
+#include "tests/host/variables.h"
+#include "tests/support/firmware_images.h"
+#include "tests/support/setup_fixture.h"
+
+namespace host {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr size_t FIRMWARE_OFFSET = 2048;
+constexpr Duration RESET_DELAY = 5s;
+
+// An update whose flash driver is the board's own, as that of the sample image is.
+Bytes Update(const std::string& model = "VORN K770-MAXI") {
+    return UpdateImage(MakeImage([](EFI_LOADED_IMAGE_PROTOCOL&) { return board::InstallFlashProtocol(); }), model);
+}
+
+// A driver that checks like the board's, but whose part is locked against writing.
+struct LockedFlash {
+    static uint32_t EFIAPI Check(const void*, FLASH_PROGRESS_CALLBACK, size_t) { return FLASH_ACCEPTED; }
+    static uint32_t EFIAPI Write(const void*, FLASH_PROGRESS_CALLBACK progress, size_t) {
+        --remaining;
+        progress();
+        return 1;
+    }
+    static inline uint32_t modeWord = 0;
+    static inline uint32_t remaining = 8;
+    static inline FLASH_STATUS_BLOCK status{.VersionHigh = "39",
+                                            .VersionLow = "01",
+                                            .BuildDate = "06/14/2018",
+                                            .ModeWord = &modeWord,
+                                            .RemainingCount = &remaining,
+                                            .ModelName = "VORN K770-MAXI",
+                                            .ErrorText = "The part is locked."};
+    static inline FLASH_PROTOCOL protocol{.StatusBlock = &status, .Flash = Write, .CheckImage = Check};
+};
+
+class UpdaterTest : public SetupTest {
+protected:
+    UpdaterTest() { InstallSectionDecoders(); }
+
+    // As after a reset that the Internet update asked for, the updater comes up with the method dialog over it.
+    void OpenUpdater() {
+        StoreVariable(UPDATE_REQUEST_VARIABLE_NAME, UPDATE_REQUEST_VARIABLE_GUID, {1}, VARIABLE_STORED_BOOT);
+        EnterSetup();
+        ASSERT_TRUE(Shows("Please select the BIOS update method."));
+    }
+
+    // The first press on the storage button chooses it, the second goes to the drives, and the first drive opens.
+    void OpenFirstDrive() {
+        Type("\r\r\r");
+        ASSERT_TRUE(IsShown(gFlashUpdaterTree));
+    }
+
+    // Goes to the row and answers yes until the updater has read the file.
+    void ReadFileAt(std::initializer_list<uint16_t> moves) {
+        for (const uint16_t move : moves)
+            PressKey(move);
+        Type("\r");
+        if (Shows("Important Notice!!!"))
+            Type("\r");
+        ASSERT_TRUE(Shows("Do you want to read this file?"));
+        Type("\r");
+    }
+
+    static UI_NODE& UpdaterNode(NodeName name) {
+        UI_NODE* node = FindNodeById(*gFlashUpdaterTree, name.Key);
+        if (node == nullptr)
+            Fatal("the updater has no such node");
+        return *node;
+    }
+};
+
+TEST_F(UpdaterTest, AnImageIsAskedAboutAndWrittenAsTheBarRisesAndTheMachineResetsByItself) {
+    const Bytes image = Update();
+    FileSystem::AddUsbStick().WriteFile("UPDATE.CAP", image);
+    OpenUpdater();
+    OpenFirstDrive();
+    ReadFileAt({});
+    EXPECT_TRUE(Shows("Do you really want to update BIOS?"));
+    EXPECT_TRUE(Shows("BIOS information:\n  Model: VORN K770-MAXI\n  Ver. 3901\n  Date: 06/14/2018"));
+    EXPECT_EQ(ToUtf8(HiiText(gEngineHiiHandle, STRING_UPDATER_FILE_VERSION_LINE)), "Version: 3901");
+
+    PressCharacter(u'\r');
+    std::vector<uint16_t> shares;
+    bool escapePressed = false;
+    Duration writtenAt{};
+    GetMachine().RunUntil([&] {
+        const uint16_t share = UpdaterNode(updater_node::PROGRESS_BAR).Item.Number;
+        if (shares.empty() || shares.back() != share)
+            shares.push_back(share);
+        // A key during the write is not read: it must not take the user away from it.
+        if (shares.size() == 2 && !std::exchange(escapePressed, true))
+            host::PressKey(SCAN_ESC);
+        if (writtenAt == Duration{} && DebugLog().find("Updater: written") != std::string::npos)
+            writtenAt = Now();
+        return GetMachine().Reset().has_value();
+    });
+    EXPECT_EQ(GetMachine().Reset(), EfiResetCold);
+    EXPECT_GT(Now() - writtenAt, RESET_DELAY - 100ms);
+    EXPECT_LT(Now() - writtenAt, RESET_DELAY + 1s);
+    EXPECT_TRUE(std::ranges::is_sorted(shares)) << testing::PrintToString(shares);
+    EXPECT_GT(shares.size(), 4U);
+    EXPECT_EQ(shares.back(), 100);
+    EXPECT_EQ(ToBytes(board::FlashPartContents()), Bytes(image.begin() + FIRMWARE_OFFSET, image.end()));
+    EXPECT_THAT(ToUtf8(HiiText(gEngineHiiHandle, STRING_UPDATER_PATH_LINE)),
+                HasSubstr("fs0:\\VORN K770-MAXI-VORN-3901.CAP"));
+}
+
+TEST_F(UpdaterTest, FilesThatAreNotFirmwareForThisBoardAreRefusedWithTheirReason) {
+    FileSystem& stick = FileSystem::AddUsbStick();
+    const struct {
+        std::string file;
+        Bytes contents;
+        std::string message;
+    } cases[] = {
+        {"A.CAP", Bytes(70000, 0x3C), "Selected file is not a UEFI BIOS!"},
+        {"B.CAP", Update("KESTREL B350"), "Selected file is not a proper BIOS!"},
+        {"C.CAP", {}, "Reading failed!"},
+    };
+    for (const auto& [file, contents, message] : cases)
+        stick.WriteFile(file, contents);
+    OpenUpdater();
+    OpenFirstDrive();
+    for (size_t row = 0; row < std::size(cases); ++row) {
+        ReadFileAt(row == 0 ? std::initializer_list<uint16_t>{} : std::initializer_list<uint16_t>{SCAN_DOWN});
+        EXPECT_TRUE(Shows(cases[row].message)) << cases[row].file;
+        Type("\r");
+        EXPECT_TRUE(IsShown(gFlashUpdaterTree));
+    }
+    EXPECT_TRUE(board::FlashPartContents().empty());
+    EXPECT_THAT(DebugLog(), testing::Not(HasSubstr("Updater: writing")));
+}
+
+TEST_F(UpdaterTest, AWriteThatTheDriverRefusesShowsItsReasonAndThePageComesBack) {
+    FileSystem::AddUsbStick().WriteFile("LOCKED.CAP",
+                                        UpdateImage(MakeImage([](EFI_LOADED_IMAGE_PROTOCOL&) -> EFI_STATUS {
+                                            return InstallProtocolOnNewHandle(&LockedFlash::protocol);
+                                        })));
+    OpenUpdater();
+    OpenFirstDrive();
+    ReadFileAt({});
+    Type("\r");
+    EXPECT_TRUE(Shows("BIOS update failed!"));
+    EXPECT_TRUE(Shows("The part is locked."));
+    Type("\r");
+    EXPECT_TRUE(IsShown(gFlashUpdaterTree));
+    EXPECT_FALSE(UpdaterNode(updater_node::PROGRESS_BAR).View->Visible());
+    EXPECT_TRUE(UpdaterNode(updater_node::HELP_PANE).View);
+    EXPECT_FALSE(Shows("Processing..."));
+    RunFor(RESET_DELAY + 1s);
+    EXPECT_FALSE(GetMachine().Reset());
+    EXPECT_TRUE(board::FlashPartContents().empty());
+}
+
+TEST_F(UpdaterTest, ARowBeyond255OpensItsOwnFile) {
+    FileSystem& stick = FileSystem::AddUsbStick();
+    for (int number = 0; number < 300; ++number)
+        stick.WriteFile("F" + std::to_string(1000 + number) + ".CAP", {0x3C});
+    OpenUpdater();
+    OpenFirstDrive();
+    ReadFileAt({SCAN_END});
+    EXPECT_THAT(DebugLog(), HasSubstr("Updater: fs0:\\F1299.CAP holds 1 bytes"));
+}
+
+TEST_F(UpdaterTest, WithoutDrivesThePageHasNoListsAndLeavingItAsksAndReturnsToSetup) {
+    OpenUpdater();
+    Type("\r\r");
+    ASSERT_TRUE(IsShown(gFlashUpdaterTree));
+    EXPECT_EQ(FindNodeById(*gFlashUpdaterTree, updater_node::DRIVE_LIST.Key), nullptr);
+    EXPECT_EQ(FindNodeById(*gFlashUpdaterTree, updater_node::FILE_LIST.Key), nullptr);
+    EXPECT_EQ(StoredVariable(UPDATE_REQUEST_VARIABLE_NAME, UPDATE_REQUEST_VARIABLE_GUID), Bytes{0});
+
+    PressKey(SCAN_ESC);
+    ASSERT_TRUE(Shows("Do you want to leave WYX Update?"));
+    PressKey(SCAN_RIGHT);
+    Type("\r");
+    EXPECT_TRUE(IsShown(gFlashUpdaterTree)) << "No keeps the updater";
+    PressKey(SCAN_ESC);
+    Type("\r");
+    EXPECT_FALSE(IsShown(gFlashUpdaterTree));
+    EXPECT_NE(gCurrentPageTree, gFlashUpdaterTree);
+    EXPECT_FALSE(GetMachine().Reset());
+}
+
+TEST_F(UpdaterTest, InTheFlashUpdateBootModeTheCapsuleIsWrittenWithoutAQuestion) {
+    const Bytes image = Update();
+    SetBootMode(BOOT_ON_FLASH_UPDATE, image);
+    EnterSetup();
+    EXPECT_TRUE(GetMachine().RunUntil([] { return Shows("Update successfully! System will be reset!"); }));
+    EXPECT_THAT(DebugLog(), testing::Not(HasSubstr("Setup: dialog Do you")));
+    ASSERT_TRUE(GetMachine().RunToEnd());
+    EXPECT_EQ(GetMachine().Reset(), EfiResetCold);
+    EXPECT_EQ(ToBytes(board::FlashPartContents()), Bytes(image.begin() + FIRMWARE_OFFSET, image.end()));
+}
+
+TEST_F(UpdaterTest, InTheBoardsBootModesThereIsNoMethodDialogAndLeavingResets) {
+    const struct {
+        uint32_t mode;
+        Bytes capsule;
+        std::string shown;
+    } cases[] = {
+        {BOOT_ON_FLASH_UPDATE, Bytes(5000, 0x3C), "Update failed!"},
+        {BOOT_IN_RECOVERY_MODE, {}, "VORN WYX Update Utility v1.00"},
+    };
+    for (const auto& boot : cases) {
+        RunOneBoot([&] {
+            SetBootMode(boot.mode, boot.capsule);
+            EnterSetup();
+            EXPECT_TRUE(Shows(boot.shown));
+            EXPECT_FALSE(Shows("Please select the BIOS update method."));
+            if (boot.mode == BOOT_ON_FLASH_UPDATE)
+                Type("\r");
+            PressKey(SCAN_ESC);
+            Type("\r");
+            EXPECT_EQ(GetMachine().Reset(), EfiResetCold) << boot.mode;
+        });
+    }
+}
+
+} // namespace
+} // namespace host
