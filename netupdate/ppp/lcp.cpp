@@ -224,7 +224,10 @@ void LCP_Ack_Sent_State(PPP_SESSION& session, const PPP_PACKET& packet) {
     LCP_SERVICE& lcp = session.Lcp;
     switch (packet.Code) {
     case PPP_CONFIGURE_REQUEST:
-        if (LCP_Configure_Req_Check(session, packet) != EFI_SUCCESS)
+        // A peer that asks again has not seen our request either: it may have gone out before the peer listened.
+        if (LCP_Configure_Req_Check(session, packet) == EFI_SUCCESS)
+            LCP_Send_Config_Req(session);
+        else
             SetState(lcp, PPP_REQ_SENT);
         break;
     case PPP_CONFIGURE_ACK:

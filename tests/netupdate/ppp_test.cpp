@@ -87,6 +87,34 @@ TEST_F(PppEngine, ThePeersLcpRequestIsAcknowledgedRefusedOrCountered) {
     EXPECT_NE(Bytes(answers[0].begin() + 8, answers[0].end()), (Bytes{1, 2, 3, 4}));
 }
 
+// A peer that starts listening after our request went out asks again; only then does it hear ours.
+TEST_F(PppEngine, APeersRepeatedLcpRequestBringsOursAgainUntilItIsAcknowledged) {
+    ppp().Lcp.LCPCurrentState = PPP_REQ_SENT;
+    const Bytes request{1, 7, 0, 8, 1, 4, 5, 0xD4};
+    std::vector answers = Feed(LCP, request);
+    ASSERT_EQ(answers.size(), 1U);
+    EXPECT_EQ(answers[0][2], PPP_CONFIGURE_ACK);
+    EXPECT_EQ(ppp().Lcp.LCPCurrentState, PPP_ACK_SENT);
+
+    answers = Feed(LCP, request);
+    ASSERT_EQ(answers.size(), 2U);
+    EXPECT_EQ(answers[0][2], PPP_CONFIGURE_ACK);
+    EXPECT_EQ(Bytes(answers[1].begin(), answers[1].begin() + 3), (Bytes{0xC0, 0x21, PPP_CONFIGURE_REQUEST}));
+    EXPECT_EQ(ppp().Lcp.LCPCurrentState, PPP_ACK_SENT);
+    const uint8_t ours = answers[1][3];
+
+    // A request that is countered sends nothing of ours along with the Nak.
+    answers = Feed(LCP, {1, 8, 0, 8, 3, 4, 0xC2, 0x27});
+    ASSERT_EQ(answers.size(), 1U);
+    EXPECT_EQ(answers[0][2], PPP_CONFIGURE_NAK);
+    EXPECT_EQ(ppp().Lcp.LCPCurrentState, PPP_REQ_SENT);
+
+    Feed(LCP, request);
+    EXPECT_EQ(ppp().Lcp.LCPCurrentState, PPP_ACK_SENT);
+    Feed(LCP, {2, ours, 0, 4});
+    EXPECT_EQ(ppp().Lcp.LCPCurrentState, PPP_OPENED);
+}
+
 TEST_F(PppEngine, PacketsWhoseLengthsDoNotHoldAreDropped) {
     const struct {
         uint16_t protocol;
