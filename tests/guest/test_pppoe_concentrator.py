@@ -7,8 +7,6 @@ from tools.guest.concentrator import Concentrator
 from tools.guest.pppoe_peer import free_port
 
 
-@pytest.mark.xfail(strict=True, reason="the client sends its only LCP request at once, before the pppd that the "
-                   "concentrator starts for the session listens, and never again")
 @pytest.mark.parametrize("authentication", ["pap", "chap"])
 def test_the_update_server_is_reached_through_a_real_concentrator(guest, authentication):
     concentrator = Concentrator(guest.folder, authentication, (free_port(), free_port()))
