@@ -6,6 +6,7 @@ import uuid
 
 import pytest
 
+from tests.guest.test_internet_update import open_network_dialog, open_updater, turn_network_stack_on, wait_for_status
 from tools.guest.pppoe_peer import (AC_COOKIE, ARP, CLIENT_ADDRESS, CHAP, DISCOVERY, IPV4, PADI, PADR, PADT, PAP,
                                     SERVER_ADDRESS, SESSION, PppoePeer)
 
@@ -21,6 +22,25 @@ def tags_of(frame: bytes) -> dict[int, bytes]:
         tags[kind] = frame[offset + 4:offset + 4 + size]
         offset += 4 + size
     return tags
+
+
+# At 1024 x 768, in the network settings dialog.
+PPPOE_BUTTON = (415, 362)
+OK_BUTTON = (759, 536)
+
+
+def connect_by_pppoe(guest, account: str, password: str) -> None:
+    """From the network settings dialog: the PPPoE button acts on its second click."""
+    guest.click(*PPPOE_BUTTON)
+    guest.click(*PPPOE_BUTTON)
+    guest.wait_for_log("Internet update: PPPoE account page")
+    guest.wait_for_still_screen()
+    # Enter takes each text.
+    guest.type_text(account)
+    guest.press("ret", "down")
+    guest.type_text(password)
+    guest.press("ret")
+    guest.click(*OK_BUTTON)
 
 
 def connect(guest, peer: PppoePeer) -> str:
@@ -60,12 +80,22 @@ def test_the_update_server_is_reached_inside_the_pppoe_session(guest, authentica
         assert "".join(hex_format.format(byte) for byte in b"s3cr") not in log
 
 
-def test_a_silent_concentrator_sees_six_padis_half_a_second_apart(guest):
+def test_a_silent_concentrator_sees_six_padis_half_a_second_apart_and_the_update_page_says_so(guest):
     peer = PppoePeer(silent=True)
-    assert connect(guest, peer) == "Unsupported"
+    guest.extra_arguments += peer.emulator_arguments()
+    turn_network_stack_on(guest)
+    peer.start()
+    try:
+        open_updater(guest)
+        open_network_dialog(guest)
+        connect_by_pppoe(guest, "vorn-user", "s3cret-Pw")
+        wait_for_status(guest, "Connection Failed.")
+    finally:
+        peer.stop()
     times = [seen.time for seen in peer.frames if seen.ether_type == DISCOVERY and seen.frame[15] == PADI]
     assert len(times) == 6
     assert all(0.3 < later - earlier < 0.8 for earlier, later in zip(times, times[1:]))
+    assert not peer.sent(IPV4) and not peer.sent(ARP)
 
 
 @pytest.mark.parametrize("authentication", ["pap", "chap"])
