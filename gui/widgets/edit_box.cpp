@@ -224,6 +224,10 @@ bool CEditBox::HandlePlusOrMinus(uint32_t action) {
     if (IsPassword()) {
         return AppendPasswordCharacter(action);
     }
+    // In a field of text the keys are characters like any other.
+    if (!HoldsNumber() && !m_commitOnChange) {
+        return TypeCharacter(action);
+    }
     const bool plus = action == ACTION_INCREASE;
     const auto* range = std::get_if<NumberRange>(&GetData());
     if (range && HoldsNumber()) {

@@ -166,6 +166,7 @@ constexpr LAYOUT_NODE_RECORD LAYOUT[] = {
      .Parent = PPPOE,
      .Widget = WIDGET_TYPE_EDIT_BOX,
      .Content = CONTENT_PPPOE_ACCOUNT,
+     .Display = DISPLAY_STYLE_STRING,
      .Data = DATA_STYLE_STRING,
      .Style = {TEXT_FIELD, At(FIELD_LEFT, RowTop(0))}},
     {.Name = Named(702533),

@@ -9,6 +9,7 @@
 #include "tests/host/network.h"
 #include "tests/host/reports.h"
 #include "tests/host/variables.h"
+#include "tests/support/pppoe_peer.h"
 #include "tests/support/setup_fixture.h"
 #include "tests/support/zip_archive.h"
 
@@ -209,14 +210,47 @@ TEST_F(InternetUpdateTest, ADamagedDownloadIsNotFoundAndTakesTheNetworkDown) {
     SaveScreenshot("internet_update_not_found");
 }
 
-TEST_F(InternetUpdateTest, APppoeAccountWithoutAServiceFailsWithItsMessage) {
+// The account and the password typed on the PPPoE page, dashes and all, open the session, and the index and the file
+// are fetched while it is up; the updater gets what came.
+TEST_F(InternetUpdateTest, TheTypedPppoeAccountOpensTheSessionThroughWhichTheFileIsFetched) {
     SetNetworkStack(1, UEFI_FIRST);
+    NetworkCard& card = NetworkCard::Add(CLIENT_MAC);
+    PppoePeer peer{card, {.authentication = PeerAuthentication::Chap}};
+    card.AnswerEveryName({10, 64, 0, 1});
+    const std::string index = Entry("3901");
+    card.Serve(BytesOfElements(index));
+    card.Serve(ZipOf("K770MAXI.CAP", Bytes(70000, 0x42)));
+
+    Start();
+    Click("PPPoE");
+    Click("PPPoE");
+    // Enter takes each text, as in every other field of text.
+    Type(peer.script.name + "\r");
+    PressKey(SCAN_DOWN);
+    Type(peer.script.password + "\r");
+    Click("OK");
+    ASSERT_TRUE(RunUntilLogged("Internet update: download page"));
+    EXPECT_TRUE(peer.authenticated);
+    EXPECT_EQ(card.queries.size(), 1U);
+    Click(NodeWithKey(network_dialog::DOWNLOAD_BUTTON));
+    ASSERT_TRUE(GetMachine().RunUntil([] { return Shows("Selected file is not a UEFI BIOS!"); }));
+    EXPECT_THAT(card.requests, testing::HasSubstr("GET /updates/k770/K770_3901.zip HTTP/1.1\r\n"));
+    EXPECT_THAT(DebugLog(), testing::Not(testing::HasSubstr(peer.script.password)));
+}
+
+TEST_F(InternetUpdateTest, ASilentConcentratorFailsTheConnectionAfterSixOffersAsked) {
+    SetNetworkStack(1, UEFI_FIRST);
+    NetworkCard& card = NetworkCard::Add(CLIENT_MAC);
+    PppoePeer peer{card, {.answersPadi = false}};
     Start();
     Click("PPPoE");
     Click("PPPoE");
     Type("someone@example.net");
     Click("OK");
+    ASSERT_TRUE(RunUntilLogged("Internet update: status page"));
     EXPECT_TRUE(Visible("Connection Failed."));
+    EXPECT_EQ(peer.discovery.size(), 6U);
+    EXPECT_EQ(card.OpenChildren(), 0U);
 }
 
 TEST_F(InternetUpdateTest, TypedOctetsBecomeTheAddresses) {
