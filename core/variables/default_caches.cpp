@@ -54,7 +54,7 @@ EFI_STATUS BuildDefaultValueCaches() {
         SetDefaultsOfVariable(index, ReadVariableByIndex(index));
     for (const SETUP_PAGE_RECORD* page : gPageTable) {
         if (page->HiiHandle != nullptr)
-            LoadPageControlDefaults(*page, GetVariableCount());
+            LoadPageControlDefaults(*page);
     }
     LoadDefaultStore(u"StdDefaults", gStdDefaultsCache);
     LoadDefaultStore(u"MfgDefaults", gMfgDefaultsCache);
@@ -78,13 +78,11 @@ void LoadDefaultFromStoreImage(uint32_t variableIndex, const NVAR_STORE_CONTEXT&
         CopyBytes(MutableByteSpan(entry).subspan(protectedSize), value->subspan(protectedSize));
 }
 
-void LoadPageControlDefaults(const SETUP_PAGE_RECORD& page, uint32_t oldVariableCount) {
+void LoadPageControlDefaults(const SETUP_PAGE_RECORD& page) {
     for (const SETUP_CONTROL_RECORD* control : page.Controls) {
         if (!HasFormDefault(*control))
             continue;
         WriteControlDefault(gMfgDefaultsCache, *control, control->MfgDefault());
         WriteControlDefault(gStdDefaultsCache, *control, control->StdDefault());
-        if (control->VariableIndex >= oldVariableCount)
-            WriteControlDefault(gCurrentValueCache, *control, control->StdDefault());
     }
 }

@@ -16,6 +16,5 @@ EFI_STATUS BuildDefaultValueCaches();
 void SetDefaultsOfVariable(uint32_t variableIndex, std::span<const uint8_t> value);
 // Lays a variable's value from a default store over its cache entry. Passwords are never taken from a store.
 void LoadDefaultFromStoreImage(uint32_t variableIndex, const NVAR_STORE_CONTEXT& store, VALUE_CACHE_ENTRY& entry);
-// Puts the defaults of a page's controls into both default caches, and for the variables from oldVariableCount on
-// also into the current one.
-void LoadPageControlDefaults(const SETUP_PAGE_RECORD& page, uint32_t oldVariableCount);
+// Puts the defaults of a page's controls into both default caches; the current values are left alone.
+void LoadPageControlDefaults(const SETUP_PAGE_RECORD& page);

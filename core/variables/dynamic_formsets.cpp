@@ -44,8 +44,11 @@ void ExtendValueCachesForFormset(EFI_HII_HANDLE hiiHandle, uint32_t oldVariableC
         if ((page.Flags & PAGE_FLAG_DYNAMIC) != 0 && page.ParentPageId == 0)
             page.ParentPageId = gDynamicPagesParent;
         BuildFormPageNodes(static_cast<uint16_t>(index), index + 1);
-        LoadPageControlDefaults(page, oldVariableCount);
+        LoadPageControlDefaults(page);
     }
+    // A new variable keeps what its driver stored; only one that storage knows nothing of starts at its
+    // defaults, as the variables of the built-in formsets do when setup starts.
+    FillEmptyEntries(gStdDefaultsCache, oldVariableCount);
 
     if (std::exchange(gReselectPagePending, false))
         ShowFormPage(FindPageToReselect());

@@ -64,15 +64,6 @@ void MarkDisabledLegacyDevices(MutableByteSpan order) {
     }
 }
 
-EFI_STATUS FillEmptyEntries(const ValueCache& defaults) {
-    EFI_STATUS status = EFI_SUCCESS;
-    for (size_t index = 0; index < std::min(gCurrentValueCache.size(), defaults.size()); ++index) {
-        if (gCurrentValueCache[index].empty() && !gCurrentValueCache[index].Assign(defaults[index]))
-            status = EFI_OUT_OF_RESOURCES;
-    }
-    return status;
-}
-
 bool IsValidAccess(const ValueCache& cache, uint32_t variableIndex, size_t size, const void* buffer) {
     return variableIndex < GetVariableCount() && variableIndex < cache.size() && size != 0 && buffer != nullptr;
 }
@@ -133,6 +124,15 @@ EFI_STATUS BuildValueCacheFromStorage(ValueCache& cache) {
 
 void FreeStoredValueCopy() {
     gStoredValueCopy.Reset();
+}
+
+EFI_STATUS FillEmptyEntries(const ValueCache& defaults, uint32_t firstIndex) {
+    EFI_STATUS status = EFI_SUCCESS;
+    for (size_t index = firstIndex; index < std::min(gCurrentValueCache.size(), defaults.size()); ++index) {
+        if (gCurrentValueCache[index].empty() && !gCurrentValueCache[index].Assign(defaults[index]))
+            status = EFI_OUT_OF_RESOURCES;
+    }
+    return status;
 }
 
 EFI_STATUS LoadCurrentValueCache(const ValueCache* defaults) {

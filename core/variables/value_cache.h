@@ -33,6 +33,8 @@ EFI_STATUS BuildValueCacheFromStorage(ValueCache& cache);
 void FreeStoredValueCopy();
 // Rebuilds gCurrentValueCache from storage; variables missing there are taken from the defaults, when given.
 EFI_STATUS LoadCurrentValueCache(const ValueCache* defaults = nullptr);
+// Gives the current entries from firstIndex on that storage left empty a copy of their defaults.
+EFI_STATUS FillEmptyEntries(const ValueCache& defaults, uint32_t firstIndex = 0);
 // Reloads one entry from storage; it stays as it is when the variable cannot be read.
 void RefreshCachedVariable(uint32_t variableIndex);
 void ReloadCacheEntry(VALUE_CACHE_ENTRY& entry, uint32_t variableIndex);

@@ -97,6 +97,36 @@ TEST(RunTimeFormsets, OneAddedWhileSetupRunsIsCountedShownUpdatedAndTakenAway) {
     EXPECT_THAT(driver.calls, IsEmpty()) << "a removed formset was still called";
 }
 
+TEST(RunTimeFormsets, ANewFormsetShowsWhatItsDriverStoredAndASaveKeepsIt) {
+    // "First" defaults to 7 and "In the middle" to 5; the driver stored 1 and 0. An unstored variable starts at
+    // its defaults.
+    struct Case {
+        const char* what;
+        bool otherStored;
+        uint64_t middle;
+    };
+    for (const Case& each : {Case{"one never stored", false, 5}, Case{"both stored", true, 0}}) {
+        SCOPED_TRACE(each.what);
+        StoreVariable(u"SampleBytes", SAMPLE_GUID, {1, 2, 3, 4});
+        if (each.otherStored)
+            StoreVariable(u"SampleOther", SAMPLE_GUID, Bytes(sizeof(sample_forms::OtherVariable)));
+        StartBoardAndDriver();
+        EnterEngineSetup();
+        FormsDriver driver(sample_forms::SAMPLE_PACKAGE_LIST);
+        ASSERT_TRUE(ApplyPackageChanges());
+
+        EXPECT_EQ(ValueOf("First"), 1);
+        EXPECT_EQ(ValueOf("In the middle"), each.middle);
+        EXPECT_EQ(Change("Second", 9), EFI_SUCCESS);
+        ASSERT_EQ(SaveChanges(), EFI_SUCCESS);
+        EXPECT_EQ(StoredVariable(u"SampleBytes", SAMPLE_GUID), Bytes({1, 9, 3, 4}));
+        if (each.otherStored)
+            EXPECT_EQ(StoredVariable(u"SampleOther", SAMPLE_GUID), Bytes(sizeof(sample_forms::OtherVariable)));
+        driver.Remove();
+        ApplyPackageChanges();
+    }
+}
+
 TEST(RunTimeFormsets, QueuedChangesOfOneHandleEndInItsNewestState) {
     StoreSampleValues();
     StartBoardAndDriver();
