@@ -57,3 +57,7 @@ void BuildLanguageList(const UI_NODE& button) {
     const int32_t rightmost = ScaleX(DESIGN_SCREEN_WIDTH) - tree.View->Width();
     tree.View->SetPosition(std::min(anchor.left, rightmost), anchor.bottom + GAP_BELOW_BUTTON);
 }
+
+bool IsLanguageListShown() {
+    return IsShown(gLanguageListTree);
+}
