@@ -44,6 +44,9 @@ void HotKeysButtonAction(const NodeEvent& event) {
 }
 
 void LanguageButtonAction(const NodeEvent& event) {
+    if (event.code == WIDGET_EVENT_POINTER_ENTER && IsLanguageListShown()) {
+        return;
+    }
     if (!HandleTooltipEvent(event, STRING_LANGUAGE_TOOLTIP)) {
         gCurrentFocusInfo = &event.node;
         BuildLanguageList(event.node);

@@ -15,6 +15,8 @@ constexpr NodeName FRAME{1, 1};
 constexpr NodeName LIST{2, 2};
 
 constexpr int32_t GAP_BELOW_BUTTON = 3;
+// Keeps the rows clear of the frame, which is thicker while the list has the focus.
+constexpr int32_t FRAME_INSET = 3;
 
 UI_NODE* gLanguageListTree = nullptr;
 
@@ -45,7 +47,11 @@ constexpr LAYOUT_NODE_RECORD LAYOUT[] = {
      .Widget = WIDGET_TYPE_LIST_BOX,
      .Content = CONTENT_STRING_LIST,
      .Handler = LanguageListAction,
-     .Style = {theme::FIELD_FRAME, theme::LIST_ROWS, Size(250, 300), {PROP_LIST_CANCEL_ON_CLICK_OUTSIDE, true}}},
+     .Style = {theme::FIELD_FRAME,
+               theme::LIST_ROWS,
+               Size(250, 300),
+               {PROP_MARGIN_Y, FRAME_INSET},
+               {PROP_LIST_CANCEL_ON_CLICK_OUTSIDE, true}}},
 };
 
 } // namespace
@@ -56,4 +62,8 @@ void BuildLanguageList(const UI_NODE& button) {
     const Rect anchor = button.View->GetScreenRect();
     const int32_t rightmost = ScaleX(DESIGN_SCREEN_WIDTH) - tree.View->Width();
     tree.View->SetPosition(std::min(anchor.left, rightmost), anchor.bottom + GAP_BELOW_BUTTON);
+}
+
+bool IsLanguageListShown() {
+    return IsShown(gLanguageListTree);
 }

@@ -57,6 +57,8 @@ CDateTimeEditor::CDateTimeEditor(CView& parent, Color textColor)
     KeepTextOnOneLine();
     GetTextElement().SetHorizontalAlign(ALIGN_CENTER);
     GetTextView().SetAutoHeight(true);
+    // In the middle of a row that is taller than the text, as a label's text is.
+    GetTextView().SetVAlign(ALIGN_CENTER);
     GetTextView().SetWidth(WIDGET_TEXT_WIDTH);
     GetTextView().SetForeColor(textColor);
     m_panel.SetVisible(false);
@@ -94,6 +96,9 @@ CPushButton& CDateTimeEditor::CreateButton(std::function<void()> onClick) {
 void CDateTimeEditor::ApplyProperties(PropertyList properties) {
     CTextWidget::ApplyProperties(properties);
     ApplyTextInsets(properties);
+    if (!m_open) {
+        m_closedHeight = GetView().Height();
+    }
     for (const PROPERTY_LIST_ENTRY& property : properties) {
         ApplyPanelProperty(property);
     }
@@ -145,7 +150,7 @@ void CDateTimeEditor::SetValue(TypedValue value) {
         GetTextElement().SetText(text);
     }
     if (GetValue().HasValue() && !m_open) {
-        FitToText(text.empty());
+        FitToText(text.empty(), m_closedHeight);
     }
 }
 

@@ -69,5 +69,7 @@ private:
     FieldValues m_values{};
     size_t m_selectedField = 0;
     int32_t m_appliedHeight = -1;
+    // The height that the properties give the closed editor; its text never makes it lower.
+    int32_t m_closedHeight = 0;
     bool m_open = false;
 };

@@ -154,7 +154,7 @@ void CListBox::FitHeightToRows(bool firstFill) {
         rowsHeight += m_rows[i]->GetTextView().Height();
     }
     if (m_fitToRows && rowsHeight > 0) {
-        GetView().SetHeight(rowsHeight + EXTRA_HEIGHT);
+        GetView().SetHeight(rowsHeight + EXTRA_HEIGHT + 2 * GetInnerInset().y);
     } else if (!m_fitToRows && firstFill && !m_rows.empty()) {
         GetView().SetHeight(GetInnerView().Height() + EXTRA_HEIGHT);
     }

@@ -1,5 +1,7 @@
 #include "tests/forms/sample_fixture.h"
 #include "tests/host/hii.h"
+#include "tests/host/images.h"
+#include "tests/host/storage.h"
 #include "tests/support/setup_fixture.h"
 
 using namespace host;
@@ -53,6 +55,30 @@ TEST_F(SendFormTest, ShowsOnlyTheFormsetsOfTheHandlesThatHaveForms) {
     EXPECT_TRUE(GetMachine().RunToEnd());
     EXPECT_EQ(status, EFI_SUCCESS);
     EXPECT_EQ(StoredVariable(u"SampleBytes"), Bytes({1, 2, 3, 4})) << "an edit was saved without being asked for";
+}
+
+TEST_F(SendFormTest, SetupLeftWithoutAResetOpensAgainForALoader) {
+    EFI_HII_HANDLE handles[] = {driver.Handle()};
+    EFI_STATUS status = EFI_NOT_STARTED;
+    FileSystem::AddUsbStick().WriteFile("EFI\\BOOT\\BOOTX64.EFI", MakeImage([&](EFI_LOADED_IMAGE_PROTOCOL&) {
+                                            status = SendForm(handles);
+                                            return EFI_SUCCESS;
+                                        }));
+    EnterSetup();
+    PressKey(SCAN_ESC);
+    ASSERT_TRUE(Shows("Quit without saving?"));
+    Click("Ok");
+
+    ASSERT_TRUE(GetMachine().RunUntil([&] { return Shows("Sample Device"); }));
+    Settle();
+    EXPECT_FALSE(Shows("Tuning"));
+    Choose("Mode", "On");
+    PressKey(SCAN_ESC);
+    ASSERT_TRUE(Shows("Quit without saving?"));
+    Type("\r");
+    ASSERT_TRUE(GetMachine().RunUntil([&] { return status != EFI_NOT_STARTED; }));
+    EXPECT_EQ(status, EFI_SUCCESS);
+    EXPECT_EQ(StoredVariable(u"SampleBytes"), Bytes({1, 2, 3, 4}));
 }
 
 TEST(SendForm, AHandleWithoutFormsAloneIsNotFound) {

@@ -76,7 +76,7 @@ def test_fan_point_screenshot_and_dragged_boot_order_reach_the_stick_and_the_fla
         assert same_pixels(shot.convert("RGB").crop(FORM_AREA), before.crop(FORM_AREA))
 
 
-def test_profile_and_settings_text_are_saved_on_the_stick(guest):
+def test_profile_and_settings_text_are_saved_on_the_stick_and_the_profile_loads(guest):
     stick = guest.add_stick()
     enter_setup(guest)
     open_tab(guest, "Tool")
@@ -93,6 +93,13 @@ def test_profile_and_settings_text_are_saved_on_the_stick(guest):
         wait_for_dialog(guest, "BIOS settings saved successfully!")
         guest.press("ret")
         profiles = guest.wait_for_still_screen()
+    # The focus has stayed on the profile saved first, and Enter loads it: a question, then the notice.
+    guest.press("ret")
+    wait_for_dialog(guest, "VORN Settings Profile")
+    guest.press("ret")
+    wait_for_dialog(guest, "VORN Settings Profile")
+    guest.press("ret")
+    guest.wait_for_still_screen()
     guest.power_off()
 
     names = {path.upper(): path for path in stick.paths()}

@@ -40,6 +40,27 @@ def cuts() -> dict[str, set[int]]:
     }
 
 
+# The source font sets the curly quotes in a full em, as Chinese text wants them, which leaves a wide gap beside each
+# one in Western text. They get the side bearings of the straight quote instead.
+CURLY_QUOTES = (0x2018, 0x2019, 0x201C, 0x201D)
+STRAIGHT_QUOTE = 0x27
+
+
+def narrow_curly_quotes(font: TTFont) -> None:
+    cmap, glyphs, metrics = font.getBestCmap(), font["glyf"], font["hmtx"]
+    if STRAIGHT_QUOTE not in cmap:
+        return
+    straight = glyphs[cmap[STRAIGHT_QUOTE]]
+    bearing = (metrics[cmap[STRAIGHT_QUOTE]][0] - (straight.xMax - straight.xMin)) // 2
+    for name in {cmap[code] for code in CURLY_QUOTES if code in cmap}:
+        glyph = glyphs[name]
+        if glyph.isComposite() or glyph.numberOfContours <= 0:
+            continue
+        glyph.coordinates.translate((bearing - glyph.xMin, 0))
+        glyph.recalcBounds(glyphs)
+        metrics[name] = (glyph.xMax + bearing, bearing)
+
+
 def cut(source: Path, name: str, output: Path) -> None:
     # Only the Western letters carry useful hints. Text is drawn glyph by glyph, so no layout tables are needed.
     options = subset.Options(font_number=0, hinting=name in ("builtin", "western"), notdef_outline=True)
@@ -49,6 +70,7 @@ def cut(source: Path, name: str, output: Path) -> None:
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=cuts()[name])
     subsetter.subset(font)
+    narrow_curly_quotes(font)
     data = io.BytesIO()
     subset.save_font(font, data, options)
     output.parent.mkdir(parents=True, exist_ok=True)
