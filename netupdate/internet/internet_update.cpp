@@ -115,7 +115,6 @@ void FetchUpdateIndex() {
 
 void ConnectAndFetchIndex(ConnectionType type) {
     gConnectionChoice = ConnectionType::None;
-    CommitPendingEdit();
     // The lease and the lookups take seconds; the user sees the button that was pressed meanwhile.
     PaintScreenNow();
     const NetworkSettingsInput& input = gNetworkSettingsInput;
@@ -231,8 +230,14 @@ void OnConnectionBack() {
 }
 
 void OnConnectionOk() {
-    if (gConnectionType == ConnectionType::Pppoe || gConnectionType == ConnectionType::FixedAddress)
-        ConnectAndFetchIndex(gConnectionType);
+    // OK takes what the fields show, also a text that was typed and never confirmed with Enter.
+    if (gConnectionType == ConnectionType::Pppoe)
+        CommitSubPageFields(PPPOE_PAGE);
+    else if (gConnectionType == ConnectionType::FixedAddress)
+        CommitSubPageFields(FIXED_ADDRESS_PAGE);
+    else
+        return;
+    ConnectAndFetchIndex(gConnectionType);
 }
 
 void OnUpdateStatusOk() {

@@ -1,6 +1,7 @@
 #include "netupdate/internet/network_dialog.h"
 
 #include "core/strings/hii_strings.h"
+#include "core/text/key_map.h"
 #include "frontend/nodes/node_widgets.h"
 #include "frontend/nodes/screens.h"
 #include "frontend/texts.h"
@@ -384,6 +385,23 @@ void HideUpdateSubPage(uint32_t listId) {
 void SetUpdateLineVisible(uint32_t listId, bool visible) {
     if (CView* line = ViewOf(listId))
         line->SetVisible(visible);
+}
+
+void CommitSubPageFields(uint32_t listId) {
+    UI_NODE* page = gInternetUpdateTree != nullptr ? FindNodeById(*gInternetUpdateTree, listId) : nullptr;
+    if (page == nullptr)
+        return;
+    std::vector<uint32_t> fields;
+    for (const NodePtr& child : page->Children) {
+        if (child->WidgetType == WIDGET_TYPE_EDIT_BOX)
+            fields.push_back(child->PropertyListId);
+    }
+    // Each field is looked up afresh, for a refused number shows its message and then the page again.
+    for (const uint32_t field : fields) {
+        const UI_NODE* node = FindNodeById(*gInternetUpdateTree, field);
+        if (CWidget* widget = node != nullptr ? node->Widget() : nullptr)
+            widget->HandleKey(ACTION_SELECT);
+    }
 }
 
 void SetUpdateStatus(EFI_STRING_ID title, EFI_STRING_ID text) {

@@ -45,6 +45,9 @@ void ShowUpdateSubPage(uint32_t listId, uint32_t focusListId);
 void HideUpdateSubPage(uint32_t listId);
 void SetUpdateLineVisible(uint32_t listId, bool visible);
 
+// Each field of the sub-page hands over the text that it shows, as Enter in it would, though it was left without.
+void CommitSubPageFields(uint32_t listId);
+
 // The texts of the status page, and the file that the download page offers.
 void SetUpdateStatus(EFI_STRING_ID title, EFI_STRING_ID text);
 void SetOfferedFileName(std::u16string_view name);

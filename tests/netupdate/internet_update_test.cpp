@@ -238,6 +238,22 @@ TEST_F(InternetUpdateTest, TheTypedPppoeAccountOpensTheSessionThroughWhichTheFil
     EXPECT_THAT(DebugLog(), testing::Not(testing::HasSubstr(peer.script.password)));
 }
 
+// OK takes what the fields show, though neither was left with Enter.
+TEST_F(InternetUpdateTest, OkLogsInWithWhatTheFieldsShow) {
+    SetNetworkStack(1, UEFI_FIRST);
+    NetworkCard& card = NetworkCard::Add(CLIENT_MAC);
+    PppoePeer peer{card, {}};
+    Start();
+    Click("PPPoE");
+    Click("PPPoE");
+    Type(peer.script.name);
+    PressKey(SCAN_DOWN);
+    Type(peer.script.password);
+    Click("OK");
+    ASSERT_TRUE(RunUntilLogged("Internet update: status page"));
+    EXPECT_TRUE(peer.authenticated);
+}
+
 TEST_F(InternetUpdateTest, ASilentConcentratorFailsTheConnectionAfterSixOffersAsked) {
     SetNetworkStack(1, UEFI_FIRST);
     NetworkCard& card = NetworkCard::Add(CLIENT_MAC);
