@@ -10,6 +10,7 @@ ADVANCED_PAGES = ["Trusted Computing", "CPU Configuration", "Graphics Configurat
 # Where the settings of the test lie in their variables.
 TUNING_MODE, BASE_CLOCK = 0, 2
 STREAM_PREFETCHER = 22
+OWNER_NAME = slice(0x120, 0x120 + 2 * 20)
 MANUAL = 1
 
 TAB_CENTERS = {"Advanced": (346, 93), "Tuning": (248, 93), "Exit": (657, 93)}
@@ -17,11 +18,19 @@ FIRST_ROW_CENTER, ROW_PITCH = (100, 136), 36
 DROPPED_LIST = (514, 158, 810, 230)
 REVIEW_OK = (562, 610)
 STOCK_ROWS = (52, 160, 400, 290)
+SECURITY_ROW, OWNER_FIELD = (79, 565), (660, 392)
+# The keys of the on-screen keyboard, as it first opens below the field.
+SOFT_KEYS = {"shift": (252, 698), "a": (304, 660), "d": (383, 660), "enter": (762, 660)}
+SOFT_KEYBOARD_AREA = (210, 520, 814, 762)
 
 
 def row_center(row: int) -> tuple[int, int]:
     """Of the rows of a page that has neither separators nor subtitles."""
     return FIRST_ROW_CENTER[0], FIRST_ROW_CENTER[1] + row * ROW_PITCH
+
+
+def owner_name(guest) -> str:
+    return guest.variables.get("Setup")[OWNER_NAME].decode("utf-16-le").rstrip("\0")
 
 
 def show_page(guest, title: str) -> None:
@@ -50,6 +59,11 @@ def test_keyboard_alone_browses_changes_reviews_and_saves(guest):
     open_tab(guest, "Tuning", shown="Advanced")
     guest.press("ret", "down", "ret", "down")
     guest.type_text("105\n")
+    open_tab(guest, "Main", shown="Tuning")
+    guest.press("end", "ret")
+    wait_for_page(guest, "Security")
+    guest.press("end")
+    guest.type_text("Front Desk 2\n")
 
     guest.press("f10")
     review = wait_for_dialog(guest, "Save & reset")
@@ -60,15 +74,24 @@ def test_keyboard_alone_browses_changes_reviews_and_saves(guest):
     tuning = guest.variables.get("TuningSettings")
     assert (tuning[TUNING_MODE], tuning[BASE_CLOCK]) == (MANUAL, 105)
     assert guest.variables.get("Setup")[STREAM_PREFETCHER] == 0
+    assert owner_name(guest) == "Front Desk 2"
     stamp, *changes = guest.variables.get("BiosEventLog").decode("utf-16-le").split("\0")[:-1]
     assert re.fullmatch(r"\[\d{4}/\d\d/\d\d \d\d:\d\d:\d\d\]", stamp)
-    assert changes == ["Overclock Tuner [Auto]->[Manual]", "Base Clock (MHz) [100]->[105]",
-                       "Stream Prefetcher [Enabled]->[Disabled]"]
+    assert changes == ["System Owner []->[Front Desk 2]", "Overclock Tuner [Auto]->[Manual]",
+                       "Base Clock (MHz) [100]->[105]", "Stream Prefetcher [Enabled]->[Disabled]"]
 
 
-def test_pointer_alone_opens_a_sub_page_changes_two_settings_and_saves(guest):
+def test_pointer_alone_opens_sub_pages_changes_three_settings_and_saves(guest):
     screen = enter_setup(guest)
     assert screen.size == (1024, 768)
+    guest.click(*SECURITY_ROW)
+    show_page(guest, "Security")
+    before = guest.screenshot()
+    guest.click(*OWNER_FIELD)
+    guest.wait_for_change(before, SOFT_KEYBOARD_AREA)
+    for key in ("shift", "a", "d", "a", "enter"):
+        guest.click(*SOFT_KEYS[key])
+
     guest.click(*TAB_CENTERS["Advanced"])
     show_page(guest, "Advanced")
     guest.click(*row_center(1))
@@ -92,6 +115,7 @@ def test_pointer_alone_opens_a_sub_page_changes_two_settings_and_saves(guest):
     guest.wait_for_log("Board: handing over")
     assert guest.variables.get("TuningSettings")[TUNING_MODE] == MANUAL
     assert guest.variables.get("Setup")[STREAM_PREFETCHER] == 0
+    assert owner_name(guest) == "Ada"
 
 
 def test_a_form_of_the_stock_firmware_opens_and_f8_boots_the_chosen_entry(guest):
