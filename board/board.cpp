@@ -2,6 +2,7 @@
 
 #include "board/boot/boot_helpers.h"
 #include "board/boot/boot_options.h"
+#include "board/console/console_glyphs.h"
 #include "board/console/consoles.h"
 #include "board/console/sign_on.h"
 #include "board/fans/fan_chip.h"
@@ -38,6 +39,7 @@ void LogFailure(std::string_view service, EFI_STATUS status) {
 
 void InstallBoardServices() {
     LogFailure("own global variables", TakeOverStockVariables());
+    LogFailure("console glyphs", InstallConsoleGlyphs());
     LogFailure("system information", InstallSystemInformation());
     LogFailure("sensors", InstallSensors());
     LogFailure("setup forms", InstallSetupForms());

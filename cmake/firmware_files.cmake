@@ -32,6 +32,14 @@ add_custom_command(OUTPUT ${GENERATED}/glyphs_checked
     COMMAND touch ${GENERATED}/glyphs_checked
     DEPENDS ${font_files} ${shown_texts} COMMENT "Checking that every text has its glyphs" VERBATIM)
 
+# The text console's glyphs for the characters of the translations; the GUID is board/console/console_glyphs.cpp's.
+set(glyph_tool ${PROJECT_SOURCE_DIR}/tools/art/console_glyphs.py)
+set(console_glyphs ${FIRMWARE_FILES}/8C2E4B71-5A9D-4F36-B0C8-E17D3A6F9254.hii)
+file(GLOB translations CONFIGURE_DEPENDS resources/translations/*.po board/forms/translations/*.po)
+add_custom_command(OUTPUT ${console_glyphs}
+    COMMAND ${PYTHON} ${glyph_tool} ${FONT_SOURCE} ${console_glyphs} --texts ${translations}
+    DEPENDS ${glyph_tool} ${FONT_SOURCE} ${translations} COMMENT "Rendering the text console's glyphs" VERBATIM)
+
 # The pictures that a manifest names by a GUID are written beside the set, whose GUID board/images/ knows.
 set(picture_set ${FIRMWARE_FILES}/6E2B9D41-57A3-4C8E-B1F6-0D94A7C3528B.pictures)
 set(picture_ids ${PROJECT_SOURCE_DIR}/platform/protocols/picture_ids.h)
@@ -43,5 +51,5 @@ add_custom_command(OUTPUT ${picture_set}
             --set-file ${picture_set} --files ${FIRMWARE_FILES} --preview ${PROJECT_BINARY_DIR}/pictures
     DEPENDS ${picture_tool} ${picture_ids} ${picture_manifests} ${drawings} COMMENT "Rendering the pictures" VERBATIM)
 
-set(firmware_file_outputs ${font_files} ${GENERATED}/glyphs_checked ${picture_set})
+set(firmware_file_outputs ${font_files} ${GENERATED}/glyphs_checked ${console_glyphs} ${picture_set})
 add_custom_target(firmware_files DEPENDS ${firmware_file_outputs})

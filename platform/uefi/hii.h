@@ -79,6 +79,34 @@ struct EFI_HII_STRING_PROTOCOL {
 inline constexpr uint16_t EFI_GLYPH_WIDTH = 8;
 inline constexpr uint16_t EFI_GLYPH_HEIGHT = 19;
 
+// A simple font package: the glyphs of the text console, one bit per pixel, the highest bit leftmost.
+struct [[gnu::packed]] EFI_HII_SIMPLE_FONT_PACKAGE_HDR {
+    EFI_HII_PACKAGE_HEADER Header;
+    uint16_t NumberOfNarrowGlyphs;
+    uint16_t NumberOfWideGlyphs;
+    // The narrow glyphs follow, then the wide ones.
+};
+static_assert(sizeof(EFI_HII_SIMPLE_FONT_PACKAGE_HDR) == 8);
+
+inline constexpr uint8_t EFI_GLYPH_NON_SPACING = 0x01;
+inline constexpr uint8_t EFI_GLYPH_WIDE = 0x02;
+
+struct [[gnu::packed]] EFI_NARROW_GLYPH {
+    char16_t UnicodeWeight;
+    uint8_t Attributes;
+    uint8_t GlyphCol1[EFI_GLYPH_HEIGHT];
+};
+static_assert(sizeof(EFI_NARROW_GLYPH) == 22);
+
+struct [[gnu::packed]] EFI_WIDE_GLYPH {
+    char16_t UnicodeWeight;
+    uint8_t Attributes;
+    uint8_t GlyphCol1[EFI_GLYPH_HEIGHT];
+    uint8_t GlyphCol2[EFI_GLYPH_HEIGHT];
+    uint8_t Pad[3];
+};
+static_assert(sizeof(EFI_WIDE_GLYPH) == 44);
+
 struct EFI_IMAGE_OUTPUT {
     uint16_t Width;
     uint16_t Height;
