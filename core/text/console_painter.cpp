@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "core/text/text_layout.h"
 
@@ -9,6 +10,8 @@ namespace {
 
 // Sending this many unchanged cells costs about as much as moving the cursor past them.
 constexpr size_t CELLS_NOT_WORTH_SKIPPING = 10;
+// Where the console's cursor is after it has drawn a wide glyph: the next run sets it.
+constexpr size_t UNKNOWN_CELL = SIZE_MAX;
 
 } // namespace
 
@@ -104,5 +107,7 @@ void ConsolePainter::Send(Cells cells) {
         m_console.SetCursorPosition(&m_console, cells.begin % gScreenColumns, cells.begin / gScreenColumns);
     }
     m_console.OutputString(&m_console, text.data());
-    m_cursorCell = cells.end;
+    // Consoles do not agree on how far a wide glyph moves the cursor (the stock one moves it by one column, not two),
+    // so after one the next run sets the cursor itself.
+    m_cursorCell = length == cells.end - cells.begin ? cells.end : UNKNOWN_CELL;
 }
