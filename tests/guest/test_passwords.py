@@ -2,8 +2,9 @@
 
 from PIL import Image
 
-from tools.guest.guest import Guest
+from tools.guest.guest import Guest, same_pixels
 from tools.guest.setup_screens import enter_setup, save_and_reset, wait_for_page
+from tools.guest.variable_store import KEPT_VARIABLE_GUID
 
 SECURITY_ROW = (79, 566)
 PROMPT_SHOWN = "Progress code 03051006"
@@ -11,6 +12,9 @@ SETUP_READY = "Setup: ready"
 # The text-mode box, in the middle of the screen: white on blue, framed, and its field blue on grey.
 PROMPT_AREA = (312, 300, 712, 470)
 BOX_COLORS = {(0, 0, 152), (255, 255, 255), (152, 152, 152)}
+# The box's title, in its top frame line.
+TITLE_AREA = (424, 334, 552, 356)
+TEXT_ROWS = 8
 SIGN_ON_HINT = "Press DEL or F2 to enter setup"
 # The sign-on shows the keys in yellow, through colour escapes in its text.
 KEY_COLOR = (255, 255, 0)
@@ -41,3 +45,31 @@ def test_administrator_password_set_in_setup_is_asked_after_the_reset(guest: Gue
     assert "abd" not in guest.log
     guest.type_text("\nabc\n")
     guest.wait_for_log(SETUP_READY)
+
+
+
+def glyph_rows(screen: Image.Image, area) -> int:
+    """How many pixel rows of the area hold some white: a frame line has one or two, a line of text a dozen."""
+    crop = screen.crop(area)
+    return sum(any(crop.getpixel((x, y)) == (255, 255, 255) for x in range(crop.width)) for y in range(crop.height))
+
+
+def test_the_power_on_password_box_draws_its_japanese_title(guest: Guest):
+    enter_setup(guest)
+    guest.click(*SECURITY_ROW)
+    wait_for_page(guest, "Security")
+    guest.press("down", "ret")
+    guest.wait_for_log("Setup: dialog Enter Password")
+    guest.type_text("abc\nabc\n\n")
+    save_and_reset(guest)
+    guest.press_until_log("delete", PROMPT_SHOWN)
+    english = guest.wait_for_still_screen(PROMPT_AREA)
+    guest.power_off()
+
+    # The stock console's font has no CJK glyphs; without the board's they would leave the title blank.
+    guest.variables.set("PlatformLang", KEPT_VARIABLE_GUID, b"ja-JP\0")
+    guest.power_on()
+    guest.press_until_log("delete", PROMPT_SHOWN)
+    japanese = guest.wait_for_still_screen(PROMPT_AREA)
+    assert glyph_rows(japanese, TITLE_AREA) >= TEXT_ROWS
+    assert not same_pixels(japanese.crop(TITLE_AREA), english.crop(TITLE_AREA))
