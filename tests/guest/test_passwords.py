@@ -14,6 +14,8 @@ PROMPT_AREA = (312, 300, 712, 470)
 BOX_COLORS = {(0, 0, 152), (255, 255, 255), (152, 152, 152)}
 # The box's title, in its top frame line.
 TITLE_AREA = (424, 334, 552, 356)
+WHITE = (255, 255, 255)
+TEXT_PIXELS_IN_A_ROW = 8
 TEXT_ROWS = 8
 SIGN_ON_HINT = "Press DEL or F2 to enter setup"
 # The sign-on shows the keys in yellow, through colour escapes in its text.
@@ -47,11 +49,11 @@ def test_administrator_password_set_in_setup_is_asked_after_the_reset(guest: Gue
     guest.wait_for_log(SETUP_READY)
 
 
-
-def glyph_rows(screen: Image.Image, area) -> int:
-    """How many pixel rows of the area hold some white: a frame line has one or two, a line of text a dozen."""
+def text_rows(screen: Image.Image, area: tuple[int, int, int, int]) -> int:
+    """How many pixel rows of the area are crossed by text: a frame line makes one, its corner none."""
     crop = screen.crop(area)
-    return sum(any(crop.getpixel((x, y)) == (255, 255, 255) for x in range(crop.width)) for y in range(crop.height))
+    return sum(sum(crop.getpixel((x, y)) == WHITE for x in range(crop.width)) >= TEXT_PIXELS_IN_A_ROW
+               for y in range(crop.height))
 
 
 def test_the_power_on_password_box_draws_its_japanese_title(guest: Guest):
@@ -71,5 +73,5 @@ def test_the_power_on_password_box_draws_its_japanese_title(guest: Guest):
     guest.power_on()
     guest.press_until_log("delete", PROMPT_SHOWN)
     japanese = guest.wait_for_still_screen(PROMPT_AREA)
-    assert glyph_rows(japanese, TITLE_AREA) >= TEXT_ROWS
+    assert text_rows(japanese, TITLE_AREA) >= TEXT_ROWS
     assert not same_pixels(japanese.crop(TITLE_AREA), english.crop(TITLE_AREA))
