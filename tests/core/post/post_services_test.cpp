@@ -5,6 +5,7 @@
 #include "core/post/post_state.h"
 #include "core/strings/hii_strings.h"
 #include "core/text/text_colors.h"
+#include "core/text/text_drawing.h"
 #include "core/text/text_screen.h"
 #include "tests/host/hii.h"
 #include "tests/support/post_fixture.h"
@@ -72,6 +73,20 @@ TEST_F(PostServices, MessagesGoToTheCursorInTheChosenColor) {
     }
     Services().PrintPostLine(u"\x1B[1;33;40mF8\r\nnext");
     EXPECT_EQ(CellOf("next").attribute, TEXT_LIGHT_GRAY) << "a new line starts in the message's colour";
+}
+
+TEST_F(PostServices, TextInAnotherColourAfterAWideGlyphStartsTwoColumnsOn) {
+    StoreQuietBoot(QUIET_BOOT_OFF);
+    ShowPostScreen();
+    // The test console, like the stock one, moves its cursor by one column for a wide glyph.
+    constexpr size_t row = 5;
+    WriteScreenString(0, row, u"語", TEXT_WHITE);
+    WriteScreenString(2, row, u"OK", TEXT_YELLOW);
+    MarkScreenRowsDirty(row, row);
+    FlushScreen();
+    EXPECT_EQ(CellAt(0, row).character, u'語');
+    EXPECT_EQ(CellAt(2, row).character, u'O');
+    EXPECT_EQ(CellAt(2, row).attribute, TEXT_YELLOW);
 }
 
 TEST_F(PostServices, AnOverrideTakesTheBoxesAndMayOwnTheState) {
