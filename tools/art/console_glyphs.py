@@ -48,13 +48,13 @@ NARROW_BLOCKS = (
 )
 
 PACKAGE_LIST_GUID = uuid.UUID("2F7A4C1E-93B5-4D68-A0E1-5C3B7D9E8F14")
+PACKAGE_LIST_HEADER_SIZE = 20  # the GUID and the length
 SIMPLE_FONTS_TYPE = 0x07
 END_TYPE = 0xDF
 PACKAGE_HEADER = struct.Struct("<I")  # the length in the low 24 bits, the type in the high 8
 SIMPLE_FONT_HEADER = struct.Struct("<IHH")
 GLYPH_WIDE = 0x02
 WIDE_PADDING = 3
-MAX_PACKAGE_LENGTH = 1 << 24
 
 
 def in_blocks(character: str, blocks) -> bool:
@@ -70,62 +70,59 @@ def used_characters(texts: list[Path]) -> set[str]:
             for character in line if ord(character) > 0x7F}
 
 
-def render(font: ImageFont.FreeTypeFont, character: str, width: int) -> Image.Image:
-    """Black and white: the console paints each bit in the text colour or the background. The ideographs come out
-    best as the rasteriser draws them without smoothing; the thin strokes of the narrow letters would break up that
-    way, so they are drawn smooth and every pixel that is a little covered is kept."""
-    cell = Image.new("L", (width, GLYPH_HEIGHT), 0)
-    left, _, right, _ = font.getbbox(character, anchor="ls")
-    draw = ImageDraw.Draw(cell)
-    if width == WIDE_WIDTH:
-        draw.fontmode = "1"
-    draw.text(((width - (right - left)) // 2 - left, BASELINE_ROW), character, fill=255, font=font, anchor="ls")
-    return cell.point(lambda value: 255 if value >= NARROW_COVERAGE else 0).convert("1")
+class Renderer:
+    def __init__(self, source: Path):
+        self.wide_font = ImageFont.truetype(str(source), WIDE_PIXEL_SIZE, index=0)
+        self.narrow_font = ImageFont.truetype(str(source), NARROW_PIXEL_SIZE, index=0)
+
+    def cell(self, character: str) -> Image.Image:
+        """Black and white: the console paints each bit in the text colour or the background. The ideographs come out
+        best as the rasteriser draws them without smoothing; the thin strokes of the narrow letters would break up
+        that way, so they are drawn smooth and every pixel that is a little covered is kept."""
+        wide = is_wide(character)
+        width, font = (WIDE_WIDTH, self.wide_font) if wide else (NARROW_WIDTH, self.narrow_font)
+        cell = Image.new("L", (width, GLYPH_HEIGHT), 0)
+        draw = ImageDraw.Draw(cell)
+        if wide:
+            draw.fontmode = "1"
+        left, _, right, _ = font.getbbox(character, anchor="ls")
+        draw.text(((width - (right - left)) // 2 - left, BASELINE_ROW), character, fill=255, font=font, anchor="ls")
+        return cell.point(lambda value: 255 if value >= NARROW_COVERAGE else 0).convert("1")
+
+    def glyph(self, character: str) -> bytes:
+        """Each row of eight pixels is a byte whose highest bit is the leftmost pixel; a wide glyph has its left
+        half's rows first."""
+        cell = self.cell(character)
+        halves = [bytes(sum(1 << (7 - bit) for bit in range(8) if cell.getpixel((first + bit, row)))
+                        for row in range(GLYPH_HEIGHT)) for first in range(0, cell.width, NARROW_WIDTH)]
+        if len(halves) == 1:
+            return struct.pack("<HB", ord(character), 0) + halves[0]
+        return struct.pack("<HB", ord(character), GLYPH_WIDE) + b"".join(halves) + bytes(WIDE_PADDING)
 
 
-def glyph_columns(cell: Image.Image, first: int) -> bytes:
-    """Each row of eight pixels is a byte whose highest bit is the leftmost pixel."""
-    return bytes(sum(1 << (7 - bit) for bit in range(8) if cell.getpixel((first + bit, row)))
-                 for row in range(GLYPH_HEIGHT))
+def shown_characters(characters: set[str]) -> list[str]:
+    """The narrow glyphs first, as the package has them."""
+    return sorted((c for c in characters if is_wide(c) or in_blocks(c, NARROW_BLOCKS)), key=lambda c: (is_wide(c), c))
 
 
-def narrow_glyph(font: ImageFont.FreeTypeFont, character: str) -> bytes:
-    return struct.pack("<HB", ord(character), 0) + glyph_columns(render(font, character, NARROW_WIDTH), 0)
+def package_list(renderer: Renderer, characters: list[str]) -> bytes:
+    wide_count = sum(map(is_wide, characters))
+    glyphs = b"".join(map(renderer.glyph, characters))
+    length = SIMPLE_FONT_HEADER.size + len(glyphs)  # a few megabytes at most, as the text is UCS-2
+    package = SIMPLE_FONT_HEADER.pack(length | SIMPLE_FONTS_TYPE << 24, len(characters) - wide_count, wide_count)
+    body = package + glyphs + PACKAGE_HEADER.pack(PACKAGE_HEADER.size | END_TYPE << 24)
+    return PACKAGE_LIST_GUID.bytes_le + struct.pack("<I", PACKAGE_LIST_HEADER_SIZE + len(body)) + body
 
 
-def wide_glyph(font: ImageFont.FreeTypeFont, character: str) -> bytes:
-    cell = render(font, character, WIDE_WIDTH)
-    return (struct.pack("<HB", ord(character), GLYPH_WIDE) + glyph_columns(cell, 0) + glyph_columns(cell, NARROW_WIDTH)
-            + bytes(WIDE_PADDING))
-
-
-def package_list(source: Path, characters: set[str]) -> bytes:
-    wide = sorted(character for character in characters if is_wide(character))
-    narrow = sorted(character for character in characters if in_blocks(character, NARROW_BLOCKS))
-    wide_font = ImageFont.truetype(str(source), WIDE_PIXEL_SIZE, index=0)
-    narrow_font = ImageFont.truetype(str(source), NARROW_PIXEL_SIZE, index=0)
-    glyphs = b"".join(narrow_glyph(narrow_font, character) for character in narrow)
-    glyphs += b"".join(wide_glyph(wide_font, character) for character in wide)
-    length = SIMPLE_FONT_HEADER.size + len(glyphs)
-    if length >= MAX_PACKAGE_LENGTH:
-        raise ValueError(f"{len(characters)} glyphs do not fit into one package")
-    package = SIMPLE_FONT_HEADER.pack(length | SIMPLE_FONTS_TYPE << 24, len(narrow), len(wide)) + glyphs
-    end = PACKAGE_HEADER.pack(PACKAGE_HEADER.size | END_TYPE << 24)
-    body = package + end
-    return PACKAGE_LIST_GUID.bytes_le + struct.pack("<I", 16 + 4 + len(body)) + body
-
-
-def preview(source: Path, characters: set[str], output: Path) -> None:
+def preview(renderer: Renderer, characters: list[str], output: Path) -> None:
     """The glyphs as the console shows them, white on black and magnified, to look at."""
-    wide_font = ImageFont.truetype(str(source), WIDE_PIXEL_SIZE, index=0)
-    narrow_font = ImageFont.truetype(str(source), NARROW_PIXEL_SIZE, index=0)
-    cells = [render(wide_font, c, WIDE_WIDTH) if is_wide(c) else render(narrow_font, c, NARROW_WIDTH)
-             for c in sorted(characters) if is_wide(c) or in_blocks(c, NARROW_BLOCKS)]
-    per_row = 40
-    sheet = Image.new("1", (per_row * (WIDE_WIDTH + 2), (len(cells) // per_row + 1) * (GLYPH_HEIGHT + 2)), 0)
-    for index, cell in enumerate(cells):
-        sheet.paste(cell, ((index % per_row) * (WIDE_WIDTH + 2), (index // per_row) * (GLYPH_HEIGHT + 2)))
-    sheet.resize((sheet.width * 3, sheet.height * 3), Image.NEAREST).save(output)
+    per_row, spacing, zoom = 40, 2, 3
+    rows = len(characters) // per_row + 1
+    sheet = Image.new("1", (per_row * (WIDE_WIDTH + spacing), rows * (GLYPH_HEIGHT + spacing)))
+    for index, character in enumerate(characters):
+        position = (index % per_row * (WIDE_WIDTH + spacing), index // per_row * (GLYPH_HEIGHT + spacing))
+        sheet.paste(renderer.cell(character), position)
+    sheet.resize((sheet.width * zoom, sheet.height * zoom), Image.NEAREST).save(output)
 
 
 def main() -> None:
@@ -136,11 +133,12 @@ def main() -> None:
     parser.add_argument("--preview", type=Path, help="also draw the glyphs into this PNG")
     arguments = parser.parse_args()
 
-    characters = used_characters(arguments.texts)
+    renderer = Renderer(arguments.source)
+    characters = shown_characters(used_characters(arguments.texts))
     arguments.output.parent.mkdir(parents=True, exist_ok=True)
-    arguments.output.write_bytes(package_list(arguments.source, characters))
+    arguments.output.write_bytes(package_list(renderer, characters))
     if arguments.preview:
-        preview(arguments.source, characters, arguments.preview)
+        preview(renderer, characters, arguments.preview)
 
 
 if __name__ == "__main__":
