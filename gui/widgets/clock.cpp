@@ -1,9 +1,11 @@
 #include "gui/widgets/clock.h"
 
+#include "core/strings/hii_strings.h"
 #include "gui/base/screen_scale.h"
 #include "gui/widgets/widget_defaults.h"
 #include "platform/calendar.h"
 #include "platform/uefi/services.h"
+#include "resources/strings/text_mode.h"
 
 namespace {
 
@@ -22,6 +24,9 @@ constexpr int32_t BUTTON_SIZE = 18;
 constexpr int32_t DATE_SHIFT = 4;
 constexpr int32_t TIME_SHIFT = -2;
 constexpr std::u16string_view DATE_PLACEHOLDER = u"20130101";
+// Indexed by DayOfWeek.
+constexpr std::array<EFI_STRING_ID, 7> WEEKDAY_STRINGS = {
+    STRING_SUNDAY, STRING_MONDAY, STRING_TUESDAY, STRING_WEDNESDAY, STRING_THURSDAY, STRING_FRIDAY, STRING_SATURDAY};
 
 CTextElement& CreateText(CView& parent, const TextGeometry& geometry) {
     auto& text = CreateObject<CTextElement>(parent);
@@ -99,7 +104,18 @@ void CClock::OnTick() {
     }
     ShowIfChanged(m_date, FormatTypedValue(TypedValue::From(now), DISPLAY_STYLE_DATE).value_or(u""));
     ShowIfChanged(m_time, FormatTypedTime(now, DISPLAY_STYLE_TIME_HM));
-    ShowIfChanged(m_weekday, gWeekdayNames[DayOfWeek(now)]);
+    ShowWeekday(DayOfWeek(now));
+}
+
+// The name is looked up again only when the day or the language of setup has changed.
+void CClock::ShowWeekday(uint8_t day) {
+    if (day == m_weekdayShown && gCachedPlatformLanguage == m_weekdayLanguage) {
+        return;
+    }
+    const PoolString name = GetEngineString(WEEKDAY_STRINGS[day]);
+    ShowIfChanged(m_weekday, name != nullptr && name[0] != u'\0' ? name.get() : gWeekdayNames[day]);
+    m_weekdayShown = day;
+    m_weekdayLanguage = gCachedPlatformLanguage;
 }
 
 void CClock::SetState(WidgetState state) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/strings/hii_strings.h"
 #include "gui/app/timer_service.h"
 #include "gui/widgets/push_button.h"
 
@@ -23,12 +24,18 @@ public:
     bool HandleKey(uint32_t action) override { return HandleKeyWithActivate(action); }
 
 private:
+    // Before the first tick.
+    static constexpr uint8_t NO_WEEKDAY = 0xFF;
+
     void ShowButtonIcon(PropertyList properties);
     void OnTick();
+    void ShowWeekday(uint8_t day);
 
     CTextElement& m_date;
     CTextElement& m_time;
     CTextElement& m_weekday;
     CPushButton& m_button;
     CTimerHandle m_timer;
+    uint8_t m_weekdayShown = NO_WEEKDAY;
+    LanguageCode m_weekdayLanguage{};
 };

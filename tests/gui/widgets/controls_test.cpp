@@ -1,3 +1,4 @@
+#include "core/strings/hii_strings.h"
 #include "gui/widgets/clock.h"
 #include "gui/widgets/favorite_item.h"
 #include "gui/widgets/image_switch.h"
@@ -6,7 +7,11 @@
 #include "gui/widgets/slide_switch.h"
 #include "gui/widgets/text_label.h"
 #include "platform/uefi/services.h"
+#include "tests/host/variables.h"
+#include "tests/support/setup_engine.h"
 #include "tests/support/widget_fixture.h"
+
+#include <algorithm>
 
 namespace host {
 namespace {
@@ -110,6 +115,21 @@ TEST_F(ControlTest, ClockFollowsMidnightAndPaintsOnlyChanges) {
     Click(160, 8);
     Click(30, 10);
     EXPECT_THAT(TakeReports(), SizeIs(2));
+}
+
+TEST_F(ControlTest, ClockNamesTheWeekdayInTheLanguageOfSetup) {
+    EFI_TIME time = {.Year = 2024, .Month = 2, .Day = 29, .Hour = 12};
+    ASSERT_EQ(gRT->SetTime(&time), EFI_SUCCESS);
+    StoreVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE_GUID, ToBytes(AsBytes("chs")));
+    StartBoardAndDriver();
+    auto& clock = Add<CClock>(Page(), Bounds(0, 0, 170, 36));
+    RunFor(110);
+    EXPECT_EQ(clock.GetWeekdayText(), u"星期四");
+
+    gCachedPlatformLanguage.fill('\0');
+    std::ranges::copy(std::string_view("en-US"), gCachedPlatformLanguage.begin());
+    RunFor(110);
+    EXPECT_EQ(clock.GetWeekdayText(), u"Thursday");
 }
 
 TEST_F(ControlTest, RotatingImagePlaysItsFramesUntilStopped) {
