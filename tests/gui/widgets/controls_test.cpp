@@ -7,8 +7,6 @@
 #include "gui/widgets/slide_switch.h"
 #include "gui/widgets/text_label.h"
 #include "platform/uefi/services.h"
-#include "tests/host/variables.h"
-#include "tests/support/setup_engine.h"
 #include "tests/support/widget_fixture.h"
 
 #include <algorithm>
@@ -118,16 +116,18 @@ TEST_F(ControlTest, ClockFollowsMidnightAndPaintsOnlyChanges) {
 }
 
 TEST_F(ControlTest, ClockNamesTheWeekdayInTheLanguageOfSetup) {
+    const auto switchTo = [](std::string_view language) {
+        gCachedPlatformLanguage.fill('\0');
+        std::ranges::copy(language, gCachedPlatformLanguage.begin());
+    };
     EFI_TIME time = {.Year = 2024, .Month = 2, .Day = 29, .Hour = 12};
     ASSERT_EQ(gRT->SetTime(&time), EFI_SUCCESS);
-    StoreVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE_GUID, ToBytes(AsBytes("chs")));
-    StartBoardAndDriver();
+    switchTo("chs");
     auto& clock = Add<CClock>(Page(), Bounds(0, 0, 170, 36));
     RunFor(110);
     EXPECT_EQ(clock.GetWeekdayText(), u"星期四");
 
-    gCachedPlatformLanguage.fill('\0');
-    std::ranges::copy(std::string_view("en-US"), gCachedPlatformLanguage.begin());
+    switchTo("en-US");
     RunFor(110);
     EXPECT_EQ(clock.GetWeekdayText(), u"Thursday");
 }
