@@ -3,6 +3,7 @@
 #include "core/strings/hii_strings.h"
 #include "gui/app/timer_service.h"
 #include "gui/widgets/push_button.h"
+#include "platform/calendar.h"
 
 // Date, weekday and time of the real-time clock, with a small button. A click on any of it reports WIDGET_EVENT_CLICK.
 class CClock final : public CLookWidget {
@@ -24,18 +25,14 @@ public:
     bool HandleKey(uint32_t action) override { return HandleKeyWithActivate(action); }
 
 private:
-    // Before the first tick.
-    static constexpr uint8_t NO_WEEKDAY = 0xFF;
-
     void ShowButtonIcon(PropertyList properties);
     void OnTick();
-    void ShowWeekday(uint8_t day);
 
     CTextElement& m_date;
     CTextElement& m_time;
     CTextElement& m_weekday;
     CPushButton& m_button;
     CTimerHandle m_timer;
-    uint8_t m_weekdayShown = NO_WEEKDAY;
-    LanguageCode m_weekdayLanguage{};
+    uint8_t m_shownDay = DAYS_IN_WEEK;
+    LanguageCode m_shownLanguage{};
 };

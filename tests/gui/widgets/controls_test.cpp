@@ -1,4 +1,3 @@
-#include "core/strings/hii_strings.h"
 #include "gui/widgets/clock.h"
 #include "gui/widgets/favorite_item.h"
 #include "gui/widgets/image_switch.h"
@@ -6,10 +5,9 @@
 #include "gui/widgets/rotating_image.h"
 #include "gui/widgets/slide_switch.h"
 #include "gui/widgets/text_label.h"
+#include "platform/text.h"
 #include "platform/uefi/services.h"
 #include "tests/support/widget_fixture.h"
-
-#include <algorithm>
 
 namespace host {
 namespace {
@@ -115,19 +113,15 @@ TEST_F(ControlTest, ClockFollowsMidnightAndPaintsOnlyChanges) {
     EXPECT_THAT(TakeReports(), SizeIs(2));
 }
 
-TEST_F(ControlTest, ClockNamesTheWeekdayInTheLanguageOfSetup) {
-    const auto switchTo = [](std::string_view language) {
-        gCachedPlatformLanguage.fill('\0');
-        std::ranges::copy(language, gCachedPlatformLanguage.begin());
-    };
+TEST_F(ControlTest, ClockNamesTheDayInTheLanguageOfTheSetup) {
     EFI_TIME time = {.Year = 2024, .Month = 2, .Day = 29, .Hour = 12};
     ASSERT_EQ(gRT->SetTime(&time), EFI_SUCCESS);
-    switchTo("chs");
     auto& clock = Add<CClock>(Page(), Bounds(0, 0, 170, 36));
+    const LanguageCode before = gCachedPlatformLanguage;
+    CopyText(gCachedPlatformLanguage, "de-DE");
     RunFor(110);
-    EXPECT_EQ(clock.GetWeekdayText(), u"星期四");
-
-    switchTo("en-US");
+    EXPECT_EQ(clock.GetWeekdayText(), u"Donnerstag");
+    gCachedPlatformLanguage = before;
     RunFor(110);
     EXPECT_EQ(clock.GetWeekdayText(), u"Thursday");
 }
