@@ -38,7 +38,7 @@ EFI_STATUS InstallConsoleGlyphs() {
     if (!IsSimpleFontList(ByteSpan(file.data(), file.size())))
         return EFI_VOLUME_CORRUPTED;
 
-    // The database keeps its own copy; the list stays for as long as the firmware runs.
+    // The database copies the list, which stays there for as long as the firmware runs.
     EFI_HII_HANDLE handle = nullptr;
     return database->NewPackageList(database, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(file.data()),
                                     nullptr, &handle);
