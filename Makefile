@@ -55,7 +55,7 @@ format: prepare
 	@git ls-files '*.cpp' '*.h' ':!third_party' | xargs clang-format -i
 
 prepare:
-	@tools/setup/prepare.sh
+	@JOBS=$(JOBS) tools/setup/prepare.sh
 
 clean:
 	rm -rf build
