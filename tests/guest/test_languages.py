@@ -24,6 +24,7 @@ PICTURES = PROJECT_FOLDER / "build" / "guest-tests" / "languages"
 LANGUAGE_BUTTON = (240, 56)
 FIRST_LANGUAGE_ROW, LANGUAGE_ROW_PITCH = (300, 80), 22
 SIMPLE_STILL_AREA = (720, 320, 1010, 640)
+LANGUAGE_LIST_AREA = (0, 60, 460, 280)
 # The tabs and the rows of the advanced mode, which are in the language alone.
 TAB_BAR = (0, 80, 837, 108)
 TEXT_FAULT = re.compile(r"^Text: .*$", re.MULTILINE)
@@ -65,7 +66,8 @@ def test_a_language_chosen_in_the_simple_mode_shows_whole_and_survives_a_reset(g
     guest.wait_for_change(advanced, SIMPLE_STILL_AREA)
     simple = guest.wait_for_still_screen(SIMPLE_STILL_AREA)
     guest.click(*LANGUAGE_BUTTON)
-    keep(guest.wait_for_change(simple, (0, 60, 460, 280)), "language-list")
+    guest.wait_for_change(simple, LANGUAGE_LIST_AREA)
+    keep(guest.wait_for_still_screen(LANGUAGE_LIST_AREA), "language-list")
     guest.click(*language_row(LANGUAGES.index(language)))
     guest.move_pointer(*SIMPLE_STILL_AREA[:2])
     simple = guest.wait_for_still_screen(SIMPLE_STILL_AREA, seconds=1.0)
@@ -74,9 +76,9 @@ def test_a_language_chosen_in_the_simple_mode_shows_whole_and_survives_a_reset(g
     guest.press("f7")
     guest.wait_for_change(simple, SIMPLE_STILL_AREA)
     keep(guest.wait_for_still_screen(FORM_AREA), "main")
-    # The Advanced tab, then its second row: the CPU's page.
     tuning_title, tabs = next_tab(guest)
     keep(tabs, "tuning")
+    # The Advanced tab, then its second row: the CPU's page.
     guest.press("right")
     wait_for_any_page(guest)
     guest.press("down", "ret")
