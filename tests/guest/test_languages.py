@@ -27,6 +27,8 @@ SIMPLE_STILL_AREA = (720, 320, 1010, 640)
 LANGUAGE_LIST_AREA = (0, 60, 460, 280)
 # The tabs and the rows of the advanced mode, which are in the language alone.
 TAB_BAR = (0, 80, 837, 108)
+# The first tab. Were the tabs wider than their bar, the bar would scroll to show the last one, and this would change.
+FIRST_TAB = (0, 80, 100, 108)
 TEXT_FAULT = re.compile(r"^Text: .*$", re.MULTILINE)
 PAGE = re.compile(r"Setup: page (.*)\n")
 
@@ -76,6 +78,18 @@ def test_a_language_chosen_in_the_simple_mode_shows_whole_and_survives_a_reset(g
     guest.press("f7")
     guest.wait_for_change(simple, SIMPLE_STILL_AREA)
     keep(guest.wait_for_still_screen(FORM_AREA), "main")
+    # From Main, left reaches the first tab and then the last.
+    main_tabs = guest.wait_for_still_screen(TAB_BAR)
+    for _ in range(2):
+        guest.press("left")
+        wait_for_any_page(guest)
+    guest.wait_for_change(main_tabs, TAB_BAR)
+    last_tab = guest.wait_for_still_screen(TAB_BAR)
+    keep(last_tab, "last-tab")
+    assert same_pixels(last_tab.crop(FIRST_TAB), main_tabs.crop(FIRST_TAB)), "the tabs are wider than their bar"
+    for _ in range(2):
+        guest.press("right")
+        wait_for_any_page(guest)
     tuning_title, tabs = next_tab(guest)
     keep(tabs, "tuning")
     # The Advanced tab, then its second row: the CPU's page.
