@@ -8,6 +8,7 @@
 #include "core/post/post_services.h"
 #include "core/post/post_state.h"
 #include "core/security/passwords.h"
+#include "core/strings/hii_strings.h"
 #include "core/text/post_message_window.h"
 #include "core/text/text_colors.h"
 #include "core/text/text_screen.h"
@@ -15,14 +16,15 @@
 #include "platform/protocols/setup_variable.h"
 #include "platform/uefi/hii.h"
 #include "platform/variables.h"
+#include "resources/strings/post.h"
 
 namespace {
 
 constexpr ScreenSize ULTRA_HD{3840, 2160};
 
-constexpr char16_t SETUP_HINT[] = u"Please press DEL or F2 to enter UEFI BIOS setting";
 constexpr int64_t SETUP_HINT_MARGIN = 60;
 constexpr Pixel SETUP_HINT_COLOR{0x98, 0x98, 0x98, 0};
+constexpr char16_t HINT_FALLBACK_LANGUAGE[] = u"en-US";
 
 // Draws the boot logo and its badges, and keeps the area that they cover together.
 class LogoPainter {
@@ -111,6 +113,17 @@ ScreenRect DrawImageFile(const EFI_GUID& name, const ImagePlacement& placement, 
     return drawn;
 }
 
+// The firmware's own font, which draws the hint, may lack the glyphs of the setup's language: the stock one has Latin
+// letters only. A hint that it cannot draw is shown in English instead.
+void DrawSetupHint() {
+    const auto draw = [](const PoolString& text) {
+        return DrawStringImage(text.get(), 0, SETUP_HINT_MARGIN, IMAGE_ALIGN_BOTTOM, SETUP_HINT_COLOR, Pixel{});
+    };
+    if (EFI_ERROR(draw(GetEngineString(STRING_SETUP_HINT)))) {
+        draw(GetHiiStringWithFallback(ENGINE_PACKAGE, STRING_SETUP_HINT, HINT_FALLBACK_LANGUAGE));
+    }
+}
+
 // Draws it at the corner of the text area, which the console centres on the screen. Returns the rows that it takes.
 size_t DrawTextScreenLogo() {
     const ScreenSize screen = GetScreenResolution();
@@ -135,7 +148,7 @@ void ShowBootLogo() {
     painter.PublishToOperatingSystem();
 
     if (!painter.HasFailed() && !IsUltraHd() && SetupHintSetting() == 1) {
-        DrawStringImage(SETUP_HINT, 0, SETUP_HINT_MARGIN, IMAGE_ALIGN_BOTTOM, SETUP_HINT_COLOR, Pixel{});
+        DrawSetupHint();
     }
     gLogoScreenSize = GetScreenResolution();
 }

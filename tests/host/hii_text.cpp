@@ -5,7 +5,10 @@
 #include "platform/text.h"
 #include "platform/uefi/hii.h"
 #include "tests/host/firmware.h"
+#include "tests/host/hii.h"
 #include "tests/host/internal.h"
+
+#include <algorithm>
 
 namespace host {
 namespace {
@@ -13,8 +16,10 @@ namespace {
 using Font = EFI_HII_FONT_PROTOCOL;
 using Collation = EFI_UNICODE_COLLATION2_PROTOCOL;
 
+constexpr char16_t FIRST_WIDE_GLYPH = 0x2E80;
+bool gWideGlyphsLeftOut = false;
+
 uint16_t GlyphWidth(char16_t character) {
-    constexpr char16_t FIRST_WIDE_GLYPH = 0x2E80;
     return character >= FIRST_WIDE_GLYPH ? 2 * EFI_GLYPH_WIDTH : EFI_GLYPH_WIDTH;
 }
 
@@ -34,6 +39,9 @@ EFI_STATUS EFIAPI GetGlyph(Font*, char16_t character, const EFI_FONT_DISPLAY_INF
 // Measures the text as one row and draws nothing.
 EFI_STATUS EFIAPI StringToImage(Font*, uint32_t, const char16_t* text, const EFI_FONT_DISPLAY_INFO*, EFI_IMAGE_OUTPUT**,
                                 size_t, size_t, EFI_HII_ROW_INFO** rows, size_t* rowCount, size_t*) {
+    const auto isWide = [](char16_t character) { return character >= FIRST_WIDE_GLYPH; };
+    if (gWideGlyphsLeftOut && std::ranges::any_of(TextView(text), isWide))
+        return EFI_INVALID_PARAMETER;
     if (rows == nullptr)
         return EFI_SUCCESS;
     EFI_HII_ROW_INFO row{.EndIndex = TextView(text).size() - 1, .LineHeight = EFI_GLYPH_HEIGHT};
@@ -70,7 +78,8 @@ BOOLEAN EFIAPI MatchPattern(Collation* self, const char16_t* text, const char16_
         const std::u16string_view set = TextView(pattern + 1).substr(0, TextView(pattern + 1).find(u']'));
         return IsInSet(*text, set) && MatchPattern(self, text + 1, set.end() + 1);
     }
-    return (*pattern == u'?' || ToUpperAscii(*pattern) == ToUpperAscii(*text)) && MatchPattern(self, text + 1, pattern + 1);
+    return (*pattern == u'?' || ToUpperAscii(*pattern) == ToUpperAscii(*text)) &&
+           MatchPattern(self, text + 1, pattern + 1);
 }
 
 template <char16_t Convert(char16_t)>
@@ -106,6 +115,10 @@ Collation gCollation{.StriColl = CompareIgnoringCase,
 EFI_DEVICE_PATH_TO_TEXT_PROTOCOL gPathToText{NodeToText, PathToText};
 
 } // namespace
+
+void LeaveOutWideGlyphs() {
+    gWideGlyphsLeftOut = true;
+}
 
 void InstallHiiText() {
     InstallProtocolOnNewHandle(&gFont);

@@ -1,7 +1,9 @@
 #include "core/image/bmp_decoder.h"
 #include "core/logo/bgrt.h"
 #include "core/logo/image_drawing.h"
+#include "tests/host/hii.h"
 #include "tests/host/reports.h"
+#include "tests/host/variables.h"
 #include "tests/support/post_fixture.h"
 #include "tests/support/test_images.h"
 
@@ -186,6 +188,25 @@ TEST_F(BootLogo, TheSetupHintIsTextOrOnAVeryLargeScreenAPicture) {
     graphicsModes = {{3840, 2160}};
     ShowPostScreen();
     EXPECT_THAT(WrittenAreas().back(), FieldsAre(1320, 1960, 1200, 200));
+}
+
+TEST_F(BootLogo, AHintThatTheFirmwaresFontCannotDrawIsShownInEnglish) {
+    // Eight wide glyphs and twenty narrow ones.
+    constexpr size_t CHINESE_HINT_WIDTH = 8 * 16 + 20 * 8;
+    constexpr size_t ENGLISH_HINT_WIDTH = 49 * 8;
+    StoreSetupByte(offsetof(SETUP_VARIABLE, ShowSetupHint), 1);
+    StoreQuietBoot(QUIET_BOOT_LOGO);
+    BoardVolume().RemoveFile(DEFAULT_LOGO_FILE_GUID);
+    StoreVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE_GUID, ToBytes(AsBytes("chs")));
+    RunOneBoot([&] {
+        ShowPostScreen();
+        EXPECT_EQ(WrittenAreas().back().width, CHINESE_HINT_WIDTH);
+    });
+    RunOneBoot([&] {
+        LeaveOutWideGlyphs();
+        ShowPostScreen();
+        EXPECT_EQ(WrittenAreas().back().width, ENGLISH_HINT_WIDTH);
+    });
 }
 
 TEST_F(BootLogo, TheTextScreenKeepsItsLogoAboveTheMessages) {
