@@ -10,7 +10,7 @@ import re
 import pytest
 from PIL import Image
 
-from tools.guest.guest import Guest, same_pixels
+from tools.guest.guest import Guest, GuestError, same_pixels
 from tools.guest.machine import PROJECT_FOLDER
 from tools.guest.setup_screens import BAND_COLOR, FORM_AREA, ON_BAND, enter_setup
 from tools.guest.variable_store import KEPT_VARIABLE_GUID
@@ -29,6 +29,8 @@ LANGUAGE_LIST_AREA = (0, 60, 460, 280)
 TAB_BAR = (0, 80, 837, 108)
 # The first tab. Were the tabs wider than their bar, the bar would scroll to show the last one, and this would change.
 FIRST_TAB = (0, 80, 100, 108)
+# Ample for the highlight to move, under any load.
+SCROLL_PATIENCE = 20.0
 TEXT_FAULT = re.compile(r"^Text: .*$", re.MULTILINE)
 PAGE = re.compile(r"Setup: page (.*)\n")
 
@@ -44,6 +46,11 @@ def wait_for_any_dialog(guest: Guest):
 
 def wait_for_any_page(guest: Guest) -> str:
     return guest.wait_for_log(PAGE.pattern)[1]
+
+
+def screen_showing(guest: Guest, area, part: Image.Image) -> Image.Image | None:
+    screen = guest.screenshot()
+    return screen if same_pixels(screen.crop(area), part) else None
 
 
 def next_tab(guest: Guest) -> tuple[str, Image.Image]:
@@ -78,18 +85,28 @@ def test_a_language_chosen_in_the_simple_mode_shows_whole_and_survives_a_reset(g
     guest.press("f7")
     guest.wait_for_change(simple, SIMPLE_STILL_AREA)
     keep(guest.wait_for_still_screen(FORM_AREA), "main")
-    # From Main, left reaches the first tab and then the last.
+    # From Main, left reaches the first tab and then the last, which shows the first tab as it was unless the bar
+    # scrolled; right goes back.
     main_tabs = guest.wait_for_still_screen(TAB_BAR)
-    for _ in range(2):
-        guest.press("left")
-        wait_for_any_page(guest)
-    guest.wait_for_change(main_tabs, TAB_BAR)
-    last_tab = guest.wait_for_still_screen(TAB_BAR)
+    first_tab = main_tabs.crop(FIRST_TAB)
+    guest.press("left")
+    wait_for_any_page(guest)
+    guest.wait_for_change(main_tabs, FIRST_TAB)
+    guest.press("left")
+    wait_for_any_page(guest)
+    try:
+        last_tab = guest.wait_until(lambda: screen_showing(guest, FIRST_TAB, first_tab), "the first tab as it was",
+                                    patience=SCROLL_PATIENCE)
+    except GuestError:
+        keep(guest.screenshot(), "last-tab")
+        raise AssertionError("the tabs are wider than their bar: it scrolls to show the last one") from None
     keep(last_tab, "last-tab")
-    assert same_pixels(last_tab.crop(FIRST_TAB), main_tabs.crop(FIRST_TAB)), "the tabs are wider than their bar"
-    for _ in range(2):
-        guest.press("right")
-        wait_for_any_page(guest)
+    guest.press("right")
+    wait_for_any_page(guest)
+    guest.wait_for_change(last_tab, FIRST_TAB)
+    guest.press("right")
+    wait_for_any_page(guest)
+    guest.wait_until(lambda: screen_showing(guest, TAB_BAR, main_tabs.crop(TAB_BAR)), "the Main tab again")
     tuning_title, tabs = next_tab(guest)
     keep(tabs, "tuning")
     # The Advanced tab, then its second row: the CPU's page.
