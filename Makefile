@@ -4,7 +4,7 @@ PYTHON := /usr/bin/python3 -B
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
 
-.PHONY: image run test test-host test-guest references bench fuzz coverage lint format prepare clean
+.PHONY: image run screenshots test test-host test-guest references bench fuzz coverage lint format prepare clean
 .NOTPARALLEL:
 
 # $(call build,FLAVOUR,TARGETS)
@@ -15,6 +15,10 @@ image: prepare
 
 run: image
 	@$(PYTHON) -m tools.guest.run
+
+# Renews the pictures in docs/screenshots from a fresh emulated board. Look at them before committing.
+screenshots: image
+	@$(PYTHON) -m tools.guest.screenshots
 
 test: test-host test-guest
 
@@ -51,7 +55,7 @@ format: prepare
 	@git ls-files '*.cpp' '*.h' ':!third_party' | xargs clang-format -i
 
 prepare:
-	@tools/setup/prepare.sh
+	@JOBS=$(JOBS) tools/setup/prepare.sh
 
 clean:
 	rm -rf build

@@ -15,6 +15,8 @@ bool IsWhitespace(char32_t character) {
     return character <= u' ';
 }
 
+} // namespace
+
 char32_t TakeCharacter(std::u16string_view text, size_t& index) {
     const char16_t unit = text[index++];
     if (!IsSurrogate(unit, FIRST_HIGH_SURROGATE) || index == text.size() ||
@@ -24,8 +26,6 @@ char32_t TakeCharacter(std::u16string_view text, size_t& index) {
     return FIRST_PAIRED_CHARACTER + (unit - FIRST_HIGH_SURROGATE) * SURROGATES_PER_KIND +
            (text[index++] - FIRST_LOW_SURROGATE);
 }
-
-} // namespace
 
 Glyph TakeGlyph(std::u16string_view text, size_t& index, const TextFont& font) {
     const char32_t character = TakeCharacter(text, index);

@@ -4,6 +4,9 @@
 
 #include <string_view>
 
+// The character at `index`, a surrogate pair read as one; `index` moves on past it.
+char32_t TakeCharacter(std::u16string_view text, size_t& index);
+
 // The glyph of the character at `index`, which moves on past it. Control characters look like a space.
 Glyph TakeGlyph(std::u16string_view text, size_t& index, const TextFont& font);
 

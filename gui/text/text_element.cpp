@@ -132,6 +132,7 @@ void CTextElement::ArrangeLayout() {
     const int32_t width = GetView().Width();
     TextBox box = MakeBox(width, GetView().Height());
     LoadLayout(m_layout, GetLineMode(), box);
+    m_layout.SetVisibleArea(static_cast<float>(width), static_cast<float>(GetView().Height()));
     box = AlignVertically(box, m_layout.GetTextHeight());
 
     // Horizontal alignment measures the text as if it were one line.

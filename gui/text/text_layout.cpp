@@ -1,12 +1,17 @@
 #include "gui/text/text_layout.h"
 
+#include "gui/text/text_faults.h"
+
 #include "SkCanvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr float CARET_HEIGHT = 16.0f;
+// Antialiasing and rounding may put this much of a glyph's ink outside its view without a reader missing anything.
+constexpr float CLIP_TOLERANCE = 1.0f;
 
 // Gathers glyphs of one typeface and colour, so that Skia is called once for each stretch and not for each character.
 class GlyphRun {
@@ -29,12 +34,26 @@ public:
             PrepareGlyphPaint(m_paint, m_typeface, m_font);
             m_canvas.drawPosTextH(m_indexes.data(), m_indexes.size() * sizeof(uint16_t), m_positions.data(), m_baseline,
                                   m_paint);
+            AddInk();
         }
         m_indexes.clear();
         m_positions.clear();
     }
 
+    // What the glyphs drawn so far cover; empty for blanks.
+    const SkRect& GetInk() const { return m_ink; }
+
 private:
+    void AddInk() {
+        std::vector<SkRect> bounds(m_indexes.size());
+        m_paint.getTextWidths(m_indexes.data(), m_indexes.size() * sizeof(uint16_t), nullptr, bounds.data());
+        for (size_t glyph = 0; glyph < bounds.size(); glyph++) {
+            if (!bounds[glyph].isEmpty()) {
+                m_ink.join(bounds[glyph].makeOffset(m_positions[glyph], m_baseline));
+            }
+        }
+    }
+
     SkCanvas& m_canvas;
     SkPaint m_paint;
     const TextFont& m_font;
@@ -42,6 +61,7 @@ private:
     SkTypeface* m_typeface = nullptr;
     std::vector<uint16_t> m_indexes;
     std::vector<float> m_positions;
+    SkRect m_ink = SkRect::MakeEmpty();
 };
 
 } // namespace
@@ -118,12 +138,15 @@ void CTextLayout::WalkLines(SkCanvas* canvas, const SkPaint* paint) {
 
     float baseline = GetFirstBaseline(metrics);
     size_t end = 0;
+    bool cut = false;
     for (;;) {
         const size_t start = end;
         end += breakLine(text.substr(start), m_font, m_box.Width());
         RecordLine(start, FindShownEnd(end), baseline);
         if (canvas && baseline + metrics.descent + metrics.leading > 0) {
-            DrawLine(*canvas, *paint, start, end, baseline);
+            cut = !IsInkVisible(DrawLine(*canvas, *paint, start, end, baseline)) || cut;
+        } else {
+            cut = cut || (canvas && !IsBlank(start, end));
         }
         if (canvas && caretPending && *m_caret <= end) {
             DrawCaret(*canvas, *paint, start, end, baseline);
@@ -137,6 +160,23 @@ void CTextLayout::WalkLines(SkCanvas* canvas, const SkPaint* paint) {
     if (text.ends_with(u'\n')) {
         RecordLine(end, end, baseline + GetLineSpacing());
     }
+    if (canvas && m_visibleArea && (cut || !IsBlank(end, text.size()))) {
+        ReportCutText(text);
+    }
+}
+
+bool CTextLayout::IsInkVisible(const SkRect& ink) const {
+    if (!m_visibleArea || ink.isEmpty()) {
+        return true;
+    }
+    const auto [width, height] = *m_visibleArea;
+    return ink.left() >= -CLIP_TOLERANCE && ink.top() >= -CLIP_TOLERANCE && ink.right() <= width + CLIP_TOLERANCE &&
+           ink.bottom() <= height + CLIP_TOLERANCE;
+}
+
+bool CTextLayout::IsBlank(size_t start, size_t end) const {
+    const std::u16string_view part = GetPlainText().substr(start, end - start);
+    return std::all_of(part.begin(), part.end(), [](char16_t unit) { return unit <= u' '; });
 }
 
 // The line feed or space at which a line was broken does not belong to what it shows.
@@ -151,17 +191,23 @@ void CTextLayout::RecordLine(size_t start, size_t end, float baseline) {
     }
 }
 
-void CTextLayout::DrawLine(SkCanvas& canvas, const SkPaint& paint, size_t start, size_t end, float baseline) const {
+SkRect CTextLayout::DrawLine(SkCanvas& canvas, const SkPaint& paint, size_t start, size_t end, float baseline) const {
     const std::u16string_view text = GetPlainText().substr(0, end);
     GlyphRun run(canvas, paint, m_font, baseline);
     float x = m_box.left;
     for (size_t index = start; index < end;) {
         const Color color = m_text.GetColorAt(index, paint.getColor());
+        const size_t at = index;
         const Glyph glyph = TakeGlyph(text, index, m_font);
+        if (glyph.index == 0 && m_visibleArea) {
+            size_t again = at;
+            ReportMissingGlyph(TakeCharacter(text, again), GetPlainText());
+        }
         run.Add(glyph, x, color);
         x += static_cast<float>(glyph.advance);
     }
     run.Flush();
+    return run.GetInk();
 }
 
 void CTextLayout::DrawCaret(SkCanvas& canvas, const SkPaint& paint, size_t start, size_t end, float baseline) const {

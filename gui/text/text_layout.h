@@ -4,13 +4,16 @@
 #include "gui/text/colored_text.h"
 #include "gui/text/line_breaking.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class SkCanvas;
 class SkPaint;
+struct SkRect;
 
 // Lines beyond this many are drawn but not recorded.
 inline constexpr size_t TEXT_LAYOUT_MAX_LINES = 50;
@@ -48,6 +51,9 @@ public:
     // Where the block of lines stands in the box.
     void SetAlignment(Alignment alignment) { m_alignment = alignment; }
     void SetCaret(std::optional<size_t> index) { m_caret = index; }
+    // The size of the view that shows the text. With one, `Draw` reports a text that does not show whole in it, and
+    // each character that no font has (gui/text/text_faults.h).
+    void SetVisibleArea(float width, float height) { m_visibleArea = {width, height}; }
 
     std::u16string_view GetPlainText() const { return m_text.characters; }
     const TextFont& GetFont() const { return m_font; }
@@ -75,7 +81,10 @@ private:
     void WalkLines(SkCanvas* canvas, const SkPaint* paint);
     size_t FindShownEnd(size_t end) const;
     void RecordLine(size_t start, size_t end, float baseline);
-    void DrawLine(SkCanvas& canvas, const SkPaint& paint, size_t start, size_t end, float baseline) const;
+    // Returns what the glyphs cover.
+    SkRect DrawLine(SkCanvas& canvas, const SkPaint& paint, size_t start, size_t end, float baseline) const;
+    bool IsInkVisible(const SkRect& ink) const;
+    bool IsBlank(size_t start, size_t end) const;
     void DrawCaret(SkCanvas& canvas, const SkPaint& paint, size_t start, size_t end, float baseline) const;
     int32_t MeasureRange(size_t start, size_t count) const;
     size_t CountUpToX(const Line& line, int32_t x) const;
@@ -89,4 +98,5 @@ private:
     LineMode m_mode = LineMode::LinesByWords;
     Alignment m_alignment = ALIGN_START;
     std::optional<size_t> m_caret;
+    std::optional<std::pair<float, float>> m_visibleArea;
 };

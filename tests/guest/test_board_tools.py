@@ -7,7 +7,6 @@ import struct
 from PIL import Image
 
 from tools.guest.guest import same_pixels
-from tools.guest.machine import PROJECT_FOLDER
 from tools.guest.setup_screens import FORM_AREA, enter_setup, open_tab, wait_for_dialog, wait_for_page
 from tools.guest.variable_store import GLOBAL_VARIABLE_GUID
 
@@ -20,8 +19,6 @@ BOOT_ROWS = [(864, 402), (864, 451)]
 BOOT_PRIORITY_AREA = (720, 320, 1010, 640)
 # A screenshot is a bitmap of 32-bit pixels.
 SCREENSHOT_SIZE = 54 + 1024 * 768 * 4
-# The picture of the simple mode that the documents show is taken from here.
-SIMPLE_MODE_PICTURE = PROJECT_FOLDER / "build" / "guest-tests" / "simple-mode.png"
 
 
 def boot_order(guest) -> list[int]:
@@ -55,8 +52,6 @@ def test_fan_point_screenshot_and_dragged_boot_order_reach_the_stick_and_the_fla
     guest.press("f7")
     guest.wait_for_change(advanced, BOOT_PRIORITY_AREA)
     simple = guest.wait_for_still_screen(BOOT_PRIORITY_AREA)
-    SIMPLE_MODE_PICTURE.parent.mkdir(parents=True, exist_ok=True)
-    simple.save(SIMPLE_MODE_PICTURE)
     order = boot_order(guest)
     guest.drag(BOOT_ROWS[1], BOOT_ROWS[0])
     guest.wait_for_change(simple, BOOT_PRIORITY_AREA)

@@ -103,7 +103,7 @@ fetch_sources() {
 build_libraries() {
     rm -rf "$cache/libraries"
     cmake -G Ninja -S "$root/third_party" -B "$cache/libraries" -D "SOURCES=$sources"
-    ninja -C "$cache/libraries"
+    ninja -C "$cache/libraries" -j "${JOBS:-$(nproc)}"
 }
 
 build_libraries_if_changed() {

@@ -1,5 +1,6 @@
 #include "gui/text/tooltip.h"
 #include "platform/protocols/picture_ids.h"
+#include "tests/host/reports.h"
 #include "tests/support/gui_fixture.h"
 
 #include <gmock/gmock.h>
@@ -151,6 +152,49 @@ TEST_F(Text, SixtyLinesAreAllDrawnFromTheElementsOwnCopy) {
     EXPECT_EQ(view.Height(), 60 * 12 + 4);
     EXPECT_EQ(element.GetLayout().GetLines().size(), TEXT_LAYOUT_MAX_LINES);
     EXPECT_GT(FindInk({0, 0, 400, 768}).bottom, 59 * 12);
+}
+
+TEST_F(Text, EachTextThatDoesNotShowWholeAndEachMissingGlyphIsLoggedOnce) {
+    const auto count = [](std::string_view line) {
+        size_t found = 0;
+        for (size_t at = DebugLog().find(line); at != std::string::npos; at = DebugLog().find(line, at + 1)) {
+            found++;
+        }
+        return found;
+    };
+    const struct {
+        std::u16string_view text;
+        int32_t width;
+        int32_t height;
+        bool multiLine;
+        Alignment align;
+        std::string_view logged;
+    } cases[] = {
+        {u"Fits whole", 400, 40, false, ALIGN_START, {}},
+        {u"Fits on two lines", Width(u"Fits on two"), 60, true, ALIGN_START, {}},
+        {u"One line too narrow", Width(u"One line"), 40, false, ALIGN_START, "Text: cut \"One line too narrow\"\n"},
+        {u"Lines beyond the bottom", Width(u"Lines"), 30, true, ALIGN_START, "Text: cut \"Lines beyond the bottom\"\n"},
+        {u"Wider than its right edge", Width(u"Wider"), 40, false, ALIGN_END,
+         "Text: cut \"Wider than its right edge\"\n"},
+        {u"Too low", 400, 10, false, ALIGN_START, "Text: cut \"Too low\"\n"},
+        {u"Private \uE000 use", 400, 40, false, ALIGN_START, "Text: no glyph for U+E000 in \"Private \\uE000 use\"\n"},
+    };
+    for (const auto& each : cases) {
+        view.SetSize(each.width, each.height);
+        element.SetMultiLine(each.multiLine);
+        element.SetHorizontalAlign(each.align);
+        const size_t before = DebugLog().size();
+        for (int paint = 0; paint < 2; paint++) {
+            Show(each.text);
+            view.Invalidate();
+        }
+        const std::string_view added = std::string_view(DebugLog()).substr(before);
+        if (each.logged.empty()) {
+            EXPECT_EQ(added.find("Text: "), std::string_view::npos) << added;
+        } else {
+            EXPECT_EQ(count(each.logged), 1U) << added;
+        }
+    }
 }
 
 TEST_F(Text, TooltipWrapsAtItsWidthAndGrowsWithItsText) {
