@@ -2,7 +2,6 @@
 write, on a network of the test's own."""
 
 import io
-import os
 import re
 import zipfile
 import zlib
@@ -14,9 +13,6 @@ from tools.guest.machine import FIRMWARE_BUILD
 from tools.guest.setup_screens import enter_setup, open_tab, wait_for_dialog
 from tools.guest.update_network import BUILT_IN_RESOLVER, SILENT_NAME_SERVER, UpdateNetwork
 from tools.guest.variable_store import SETUP_VARIABLE_GUID
-
-# The test's network is a namespace of its own, which only root may make.
-pytestmark = pytest.mark.skipif(os.geteuid() != 0, reason="a network namespace needs root")
 
 NETWORK_STACK_NAME = "NetworkStackVar"
 NETWORK_ROM_POLICY = 431

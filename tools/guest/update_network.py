@@ -98,6 +98,8 @@ class UpdateNetwork:
     def __enter__(self) -> "UpdateNetwork":
         self.folder.mkdir(parents=True, exist_ok=True)
         self.site.mkdir(exist_ok=True)
+        if os.geteuid() != 0:
+            raise PermissionError("the update network is a network namespace of its own, which only root may make")
         run("ip", "netns", "add", self.namespace)
         try:
             self._build_links()
