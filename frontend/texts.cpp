@@ -34,7 +34,11 @@ std::u16string TrimBlanks(std::u16string_view text) {
     return std::u16string(text.substr(first, text.find_last_not_of(u' ') + 1 - first));
 }
 
-EFI_STATUS HiiSetStringInPackageLanguages(EFI_HII_HANDLE package, EFI_STRING_ID id, const char16_t* text) {
+namespace {
+
+// Calls `visit` with each language of the package, as ASCII, and stops at the first that fails.
+template <typename Visit>
+EFI_STATUS ForEachPackageLanguage(EFI_HII_HANDLE package, Visit visit) {
     if (gHiiString == nullptr) {
         return EFI_NOT_FOUND;
     }
@@ -53,9 +57,25 @@ EFI_STATUS HiiSetStringInPackageLanguages(EFI_HII_HANDLE package, EFI_STRING_ID 
     std::replace(languages.begin(), languages.end(), ';', '\0');
     for (size_t start = 0; start < languages.size() && languages[start] != '\0';
          start += TextView(&languages[start]).size() + 1) {
-        if (EFI_ERROR(gHiiString->SetString(gHiiString, package, id, &languages[start], text, nullptr))) {
-            break;
+        if (status = visit(&languages[start]); EFI_ERROR(status)) {
+            return status;
         }
     }
     return EFI_SUCCESS;
+}
+
+} // namespace
+
+EFI_STATUS HiiSetStringInPackageLanguages(EFI_HII_HANDLE package, EFI_STRING_ID id, const char16_t* text) {
+    return ForEachPackageLanguage(package, [&](const char* language) {
+        return gHiiString->SetString(gHiiString, package, id, language, text, nullptr);
+    });
+}
+
+EFI_STATUS HiiCopyStringInPackageLanguages(EFI_HII_HANDLE package, EFI_STRING_ID id, EFI_STRING_ID source) {
+    return ForEachPackageLanguage(package, [&](const char* language) {
+        const std::u16string wide(language, language + TextView(language).size());
+        const PoolString text = GetHiiStringWithFallback(package, source, wide.c_str());
+        return gHiiString->SetString(gHiiString, package, id, language, text ? text.get() : u"", nullptr);
+    });
 }

@@ -22,6 +22,9 @@ std::u16string TrimBlanks(std::u16string_view text);
 // Sets the string in every language that its package has.
 EFI_STATUS HiiSetStringInPackageLanguages(EFI_HII_HANDLE package, EFI_STRING_ID id, const char16_t* text);
 
+// Sets the string, in every language of its package, to that language's text of `source`.
+EFI_STATUS HiiCopyStringInPackageLanguages(EFI_HII_HANDLE package, EFI_STRING_ID id, EFI_STRING_ID source);
+
 inline constexpr size_t HII_PRINT_MAX_CHARACTERS = 2048;
 
 template <typename... Arguments>

@@ -30,9 +30,11 @@ std::vector<EFI_STRING_ID> ProfileOptions() {
 void ShowChoice(UI_NODE& dropDown) {
     ITEM_CHOICE& choice = dropDown.Item.As<ITEM_CHOICE>();
     choice.TitleId = choice.OptionIds[choice.Choice];
-    const bool chosen = choice.TitleId != STRING_MEMORY_PROFILE_DISABLED;
-    const std::u16string name(chosen ? TextView(gMemoryProfileProvider->GetName()) : u"Disabled");
-    SetLabelText(STRING_MEMORY_PROFILE_VALUE, name == u"Disabled" ? EngineText(STRING_MEMORY_PROFILE_DISABLED) : name);
+    if (choice.TitleId != STRING_MEMORY_PROFILE_DISABLED) {
+        SetLabelText(STRING_MEMORY_PROFILE_VALUE, std::u16string(TextView(gMemoryProfileProvider->GetName())));
+    } else {
+        CopyLabelText(STRING_MEMORY_PROFILE_VALUE, STRING_MEMORY_PROFILE_DISABLED);
+    }
     RefreshNode(dropDown);
 }
 

@@ -228,17 +228,30 @@ UI_NODE& Node(NodeName name) {
     return NodeNamed(*gSimpleModeTree, name);
 }
 
+namespace {
+
+void UpdateLabelsOf(EFI_STRING_ID id) {
+    ForEachNode(*gSimpleModeTree, [id](UI_NODE& node) {
+        if (node.Item.TextId == id) {
+            UpdateNodeValueText(node);
+        }
+    });
+}
+
+} // namespace
+
 void SetLabelText(EFI_STRING_ID id, const std::u16string& text) {
     // Setting a string moves the rest of its package, in every language.
     if (EngineText(id) == text) {
         return;
     }
     HiiSetStringPrint(gEngineHiiHandle, id, u"%s", text);
-    ForEachNode(*gSimpleModeTree, [id](UI_NODE& node) {
-        if (node.Item.TextId == id) {
-            UpdateNodeValueText(node);
-        }
-    });
+    UpdateLabelsOf(id);
+}
+
+void CopyLabelText(EFI_STRING_ID id, EFI_STRING_ID source) {
+    HiiCopyStringInPackageLanguages(gEngineHiiHandle, id, source);
+    UpdateLabelsOf(id);
 }
 
 } // namespace simple

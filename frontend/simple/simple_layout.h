@@ -46,5 +46,7 @@ UI_NODE& Node(NodeName name);
 
 // Gives one of the driver's strings a new text, and updates the labels that show it.
 void SetLabelText(EFI_STRING_ID id, const std::u16string& text);
+// As above, with each language's own text of `source`, so that the label follows a change of language.
+void CopyLabelText(EFI_STRING_ID id, EFI_STRING_ID source);
 
 } // namespace simple

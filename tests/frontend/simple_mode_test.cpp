@@ -153,6 +153,16 @@ TEST_F(SimpleModeTest, ShowsWhatTheAdvancedModeChangedUntilTheDefaultsAreLoaded)
     EXPECT_THAT(BootRows(), ElementsAre("System Disk", "Installer", "Network"));
 }
 
+// The labels that the simple mode fills in itself follow the language too.
+TEST_F(SimpleModeTest, AnotherLanguageShowsTheMemoryProfileInItsOwnWords) {
+    EnterSimpleMode();
+    ASSERT_TRUE(Shows("Disabled"));
+    Click("English");
+    Click("Français");
+    EXPECT_TRUE(Shows("Désactivé"));
+    EXPECT_FALSE(Shows("Disabled"));
+}
+
 TEST_F(SimpleModeTest, KeysReachEveryControlAndSwitchAllTogglesTheLongList) {
     EnterSimpleMode();
     std::vector<std::string> reached;
