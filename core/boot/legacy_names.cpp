@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr char16_t UNKNOWN[] = u"Unknown";
-
 constexpr std::pair<uint16_t, EFI_STRING_ID> TYPE_NAMES[] = {
     {BBS_FLOPPY, STRING_BBS_FLOPPY}, {BBS_HARD_DISK, STRING_BBS_HARD_DISK},      {BBS_CDROM, STRING_BBS_CDROM},
     {BBS_USB, STRING_BBS_USB},       {BBS_EMBEDDED_NETWORK, STRING_BBS_NETWORK}, {BBS_BEV, STRING_BBS_BEV},
@@ -65,7 +63,8 @@ LEGACY_DEVICE_ENTRY DescribeLegacyDevice(uint16_t bbsIndex, const BbsInfo& bbs) 
     if (!ReadDescription(device, entry.name)) {
         const PoolString place = DeviceNameFromPath(device.DeviceHandle, bbsIndex, bbs.channels);
         const PoolString type = TypeName(device.DeviceType);
-        Format(entry.name, u"%s %s", place ? place.get() : UNKNOWN, type ? type.get() : UNKNOWN);
+        const PoolString unknown = GetEngineString(STRING_BBS_UNKNOWN);
+        Format(entry.name, u"%s %s", place ? place : unknown, type ? type : unknown);
     }
     if (const PoolString size = GetDriveSizeSuffix(FindDrivePath(device))) {
         const LEGACY_DEVICE_ENTRY plain = entry;

@@ -4,11 +4,14 @@
 
 #include "core/boot/boot_orders.h"
 #include "core/boot/legacy_groups.h"
+#include "core/strings/hii_strings.h"
 #include "core/util/events.h"
 #include "core/variables/value_cache.h"
 #include "forms/ifr/ifr_fields.h"
 #include "forms/storage/save.h"
+#include "platform/format.h"
 #include "platform/variables.h"
+#include "resources/strings/post.h"
 
 BOOT_OPTION_ENTRY* gSelectedLegacyOption = nullptr;
 
@@ -81,6 +84,13 @@ void AnnounceWhenNotStored(ByteSpan order) {
     }
 }
 
+// The callers borrow the name only until their next look-up, and the language may change in between.
+const char16_t* DisabledDeviceName() {
+    static char16_t name[LEGACY_DEVICE_NAME_LENGTH];
+    Format(name, u"%s", GetEngineString(STRING_BBS_ORDER_DISABLED));
+    return name;
+}
+
 } // namespace
 
 EFI_STATUS SortLegacyDevOrderByBootOrder(PoolBytes& target, const PoolBytes& source) {
@@ -127,7 +137,7 @@ const char16_t* GetLegacyDeviceName(const BOOT_OPTION_ENTRY& option) {
         return nullptr;
     }
     if (group->Device(0) == gBootDisabledMarker) {
-        return u"Disabled in BBS Order";
+        return DisabledDeviceName();
     }
     for (const LEGACY_DEVICE_ENTRY& device : option.legacyDevices) {
         if (device.bbsIndex == group->Device(0)) {

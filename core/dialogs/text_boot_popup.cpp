@@ -4,9 +4,12 @@
 #include "core/dialogs/boot_popup.h"
 #include "core/hooks/hooks.h"
 #include "core/post/key_input.h"
+#include "core/strings/hii_strings.h"
 #include "core/text/text_drawing.h"
+#include "platform/text.h"
 #include "platform/uefi/console.h"
 #include "platform/uefi/services.h"
+#include "resources/strings/text_mode.h"
 
 namespace {
 
@@ -47,7 +50,7 @@ BootPopupView::BootPopupView() {
 
 void BootPopupView::Draw() const {
     DrawBox(BOX_LEFT, BOX_TOP, BOX_WIDTH, VisibleRows() + 4, TEXT_LIGHT_GRAY, true, false);
-    WriteScreenString(TITLE_COLUMN, BOX_TOP + 1, u"BBS MENU", TEXT_WHITE);
+    WriteScreenString(TITLE_COLUMN, BOX_TOP + 1, TextView(GetEngineString(STRING_BOOT_POPUP_BOX_TITLE)), TEXT_WHITE);
     DrawBoxDivider(BOX_LEFT, BOX_TOP + 2, BOX_WIDTH);
     for (size_t line = 0; line < VisibleRows(); line++) {
         const size_t index = m_firstShown + line;

@@ -8,6 +8,7 @@
 #include "core/post/post_services.h"
 #include "core/post/post_state.h"
 #include "core/security/passwords.h"
+#include "core/strings/hii_strings.h"
 #include "core/text/post_message_window.h"
 #include "core/text/text_colors.h"
 #include "core/text/text_screen.h"
@@ -15,12 +16,12 @@
 #include "platform/protocols/setup_variable.h"
 #include "platform/uefi/hii.h"
 #include "platform/variables.h"
+#include "resources/strings/post.h"
 
 namespace {
 
 constexpr ScreenSize ULTRA_HD{3840, 2160};
 
-constexpr char16_t SETUP_HINT[] = u"Please press DEL or F2 to enter UEFI BIOS setting";
 constexpr int64_t SETUP_HINT_MARGIN = 60;
 constexpr Pixel SETUP_HINT_COLOR{0x98, 0x98, 0x98, 0};
 
@@ -135,7 +136,8 @@ void ShowBootLogo() {
     painter.PublishToOperatingSystem();
 
     if (!painter.HasFailed() && !IsUltraHd() && SetupHintSetting() == 1) {
-        DrawStringImage(SETUP_HINT, 0, SETUP_HINT_MARGIN, IMAGE_ALIGN_BOTTOM, SETUP_HINT_COLOR, Pixel{});
+        DrawStringImage(GetEngineString(STRING_SETUP_HINT).get(), 0, SETUP_HINT_MARGIN, IMAGE_ALIGN_BOTTOM,
+                        SETUP_HINT_COLOR, Pixel{});
     }
     gLogoScreenSize = GetScreenResolution();
 }

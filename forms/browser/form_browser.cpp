@@ -4,6 +4,7 @@
 #include "core/post/consoles.h"
 #include "core/post/post_keys.h"
 #include "core/post/post_state.h"
+#include "core/strings/hii_strings.h"
 #include "core/util/events.h"
 #include "core/variables/value_cache.h"
 #include "forms/browser/browser_callback.h"
@@ -12,6 +13,7 @@
 #include "forms/text/text_browser.h"
 #include "platform/protocol.h"
 #include "platform/uefi/console.h"
+#include "resources/strings/forms.h"
 
 PoolArray<EFI_HII_HANDLE> gSendFormHandles;
 std::optional<EFI_GUID> gSendFormFormsetGuid;
@@ -53,7 +55,8 @@ EFI_STATUS EFIAPI SendForm(EFI_FORM_BROWSER2_PROTOCOL*, EFI_HII_HANDLE* handles,
                            const EFI_GUID* formsetGuid, EFI_FORM_ID, const EFI_SCREEN_DESCRIPTOR*,
                            EFI_BROWSER_ACTION_REQUEST*) {
     if (gSetupRunning || GetTextBrowserPageIndex()) {
-        ShowFormsMessage(u"SendForm Unsupported", u"SendForm Not suppored Nestedly or from Valid Setup Context!");
+        ShowFormsMessage(GetEngineString(STRING_SEND_FORM_UNSUPPORTED_TITLE).get(),
+                         GetEngineString(STRING_SEND_FORM_UNSUPPORTED).get());
         return EFI_UNSUPPORTED;
     }
     if (handles == nullptr || handleCount == 0) {

@@ -2,9 +2,11 @@
 
 #include "core/boot/boot_menu.h"
 #include "core/boot/legacy_order.h"
+#include "core/strings/hii_strings.h"
 #include "core/variables/value_cache.h"
 #include "forms/browser/messages.h"
 #include "platform/variables.h"
+#include "resources/strings/text_mode.h"
 
 namespace {
 
@@ -85,7 +87,7 @@ void StoreCount(uint32_t variableIndex, size_t count) {
     SetCachedValue(variableIndex, 0, sizeof(value), &value);
 }
 
-EFI_STATUS DeleteOption(const LOAD_OPTION_SET& set, uint16_t number, const char16_t* successText) {
+EFI_STATUS DeleteOption(const LOAD_OPTION_SET& set, uint16_t number, EFI_STRING_ID successText) {
     BOOT_OPTION_ENTRY* option = set.Find(number);
     if (option == nullptr || set.OrderVariable >= gCurrentValueCache.size()) {
         return EFI_NOT_FOUND;
@@ -112,7 +114,7 @@ EFI_STATUS DeleteOption(const LOAD_OPTION_SET& set, uint16_t number, const char1
     if (set.Kind == OptionKind::Boot) {
         StoreCount(VARIABLE_BOOT_MENU_COUNT, CountBootMenuEntries());
     }
-    ShowFormsMessage(u"SUCCESS", successText);
+    ShowFormsMessage(GetEngineString(STRING_SUCCESS).get(), GetEngineString(successText).get());
     return EFI_SUCCESS;
 }
 
@@ -151,11 +153,11 @@ EFI_STATUS ApplyDriverOrderEdit(uint16_t value, size_t offset, PoolBytes& newOrd
 }
 
 EFI_STATUS DeleteBootOption(uint16_t optionNumber) {
-    return DeleteOption(GetLoadOptionSet(OptionKind::Boot), optionNumber, u"Boot Option Deleted Successfully");
+    return DeleteOption(GetLoadOptionSet(OptionKind::Boot), optionNumber, STRING_BOOT_OPTION_DELETED);
 }
 
 EFI_STATUS DeleteDriverOption(uint16_t optionNumber) {
-    return DeleteOption(GetLoadOptionSet(OptionKind::Driver), optionNumber, u"Driver Deleted Successfully");
+    return DeleteOption(GetLoadOptionSet(OptionKind::Driver), optionNumber, STRING_DRIVER_OPTION_DELETED);
 }
 
 bool HasDeletedOptions(OptionKind kind) {

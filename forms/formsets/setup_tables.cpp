@@ -1,9 +1,12 @@
 #include "forms/formsets/setup_tables.h"
 
 #include "core/setup_data/setup_data.h"
+#include "core/strings/hii_strings.h"
 #include "platform/protocol.h"
 #include "platform/protocols/post_screen_services.h"
+#include "platform/text.h"
 #include "platform/uefi/console.h"
+#include "resources/strings/forms.h"
 
 namespace {
 
@@ -120,7 +123,7 @@ std::optional<uint32_t> AddVariableRecord(const SETUP_VARIABLE_RECORD& variable)
         return std::nullopt;
     }
     if (gVariableTable.size() >= MAX_SUPPORTED_VARIABLES) {
-        ShowUnrecoverableError(u"Reached RVS Maximum supported variables");
+        ShowUnrecoverableError(STRING_TOO_MANY_VARIABLES);
     }
     return static_cast<uint32_t>(gVariableTable.size() - 1);
 }
@@ -170,11 +173,14 @@ EFI_STATUS AddTopPageItem(EFI_HII_HANDLE handle, uint16_t targetPageId, Opcode r
     return AddControlRecord(top, item) != nullptr ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
 }
 
-void ShowUnrecoverableError(const char16_t* text) {
+void ShowUnrecoverableError(EFI_STRING_ID textId) {
+    const PoolString title = GetEngineString(STRING_UNRECOVERABLE_ERROR_TITLE);
+    const PoolString text = GetEngineString(textId);
     auto* services = LocateProtocol<POST_SCREEN_SERVICES_PROTOCOL>();
-    const bool shown = services != nullptr &&
-                       !EFI_ERROR(services->ShowPostInfoBox(u" Unrecoverable Error", text, ERROR_BOX_SECONDS, nullptr));
+    const bool shown =
+        services != nullptr && !EFI_ERROR(services->ShowPostInfoBox(TextView(title).data(), TextView(text).data(),
+                                                                    ERROR_BOX_SECONDS, nullptr));
     if (!shown && gST->ConOut != nullptr) {
-        gST->ConOut->OutputString(gST->ConOut, text);
+        gST->ConOut->OutputString(gST->ConOut, TextView(text).data());
     }
 }

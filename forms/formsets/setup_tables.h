@@ -53,4 +53,4 @@ Opcode MakeTopPageRef(EFI_STRING_ID prompt, EFI_STRING_ID help);
 EFI_STATUS AddTopPageItem(EFI_HII_HANDLE handle, uint16_t targetPageId, Opcode ref);
 
 // Tells the user that the forms exceed one of the engine's limits.
-void ShowUnrecoverableError(const char16_t* text);
+void ShowUnrecoverableError(EFI_STRING_ID textId);

@@ -15,8 +15,10 @@
 
 namespace {
 
-constexpr const char16_t* DRIVER_HEALTH_STATUS_NAMES[] = {
-    u"Healthy", u"Repair Required", u"Configuration Required", u"Failed", u"Reconnect Required", u"Reboot Required",
+// By the status.
+constexpr EFI_STRING_ID DRIVER_HEALTH_STATUS_NAMES[] = {
+    STRING_HEALTH_HEALTHY, STRING_HEALTH_REPAIR_REQUIRED,    STRING_HEALTH_CONFIGURATION_REQUIRED,
+    STRING_HEALTH_FAILED,  STRING_HEALTH_RECONNECT_REQUIRED, STRING_HEALTH_REBOOT_REQUIRED,
 };
 constexpr size_t MAX_MESSAGES_SHOWN = 15;
 
@@ -88,7 +90,7 @@ PoolString AppendStatusName(PoolString name, EFI_DRIVER_HEALTH_STATUS status) {
     if (!name || status >= std::size(DRIVER_HEALTH_STATUS_NAMES)) {
         return name;
     }
-    return FormatToPool(u"%s     %s", name, DRIVER_HEALTH_STATUS_NAMES[status]);
+    return FormatToPool(u"%s     %s", name, GetEngineString(DRIVER_HEALTH_STATUS_NAMES[status]));
 }
 
 EFI_STATUS CollectDriverHealthControllers() {
@@ -159,7 +161,7 @@ PoolString GetDriverHealthDriverText(size_t driverIndex) {
     if (!name) {
         const EFI_DEVICE_PATH_PROTOCOL* path = DevicePathFromHandle(driver);
         if (path == nullptr) {
-            return FormatToPool(u"Driver At Handle %x", driver);
+            return FormatToPool(TextView(GetEngineString(STRING_HEALTH_DRIVER_AT_HANDLE)), driver);
         }
         name = DevicePathToOptionText(path);
     }
@@ -193,7 +195,7 @@ PoolString GetDriverHealthControllerText(size_t controllerIndex) {
     }
     PoolString name = GetComponentName(gDriverHealthDriver, entry.Controller, entry.Child);
     if (!name) {
-        name = FormatToPool(u"Controller %x Child %x", entry.Controller, entry.Child);
+        name = FormatToPool(TextView(GetEngineString(STRING_HEALTH_CONTROLLER_CHILD)), entry.Controller, entry.Child);
     }
     return AppendStatusName(std::move(name), entry.Status);
 }

@@ -3,6 +3,7 @@
 #include "forms/formsets/refresh_events.h"
 #include "forms/formsets/setup_tables.h"
 #include "forms/parser/question_info.h"
+#include "resources/strings/forms.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ EFI_STATUS ParseFormOpcodes(Opcode form, Opcode formsetCondition, SETUP_PAGE_REC
                             const FormHierarchy& hierarchy, VarStoreMap& varStores) {
     const EFI_STATUS status = FormParser(formsetCondition, page, hierarchy, varStores).Parse(form);
     if (page.Controls.size() >= MAX_SUPPORTED_CONTROLS) {
-        ShowUnrecoverableError(u"Reached RVS Maximum supported Controls");
+        ShowUnrecoverableError(STRING_TOO_MANY_CONTROLS);
     }
     return status;
 }

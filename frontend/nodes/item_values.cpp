@@ -6,6 +6,7 @@
 #include "frontend/binding/pending_boot_order.h"
 #include "frontend/texts.h"
 #include "platform/calendar.h"
+#include "resources/strings/start_page.h"
 
 namespace {
 
@@ -136,13 +137,13 @@ std::u16string ItemText(UI_NODE& node) {
     case CONTENT_FAVORITE:
         return node.Control != nullptr ? WithoutColorEscapes(HiiText(node.Control->HiiHandle, item.TextId)) : u"";
     case CONTENT_TITLE_SETUP:
-        return u"Setup";
+        return EngineText(STRING_TITLE_SETUP);
     case CONTENT_TITLE_BOOT:
-        return u"Boot ";
+        return EngineText(STRING_TITLE_BOOT);
     case CONTENT_TITLE_BOOT_ORDER:
-        return u"Boot Order";
+        return EngineText(STRING_TITLE_BOOT_ORDER);
     case CONTENT_TITLE_BBS_PRIORITIES:
-        return u"BBS Priorities";
+        return EngineText(STRING_TITLE_BBS_PRIORITIES);
     default:
         return item.TextId != 0 ? EngineText(item.TextId) : item.Text;
     }

@@ -1,10 +1,13 @@
 #include "gui/widgets/date_time_editor.h"
 
+#include "core/strings/hii_strings.h"
 #include "core/text/key_map.h"
 #include "gui/app/application.h"
 #include "gui/containers/pane_sizing.h"
 #include "gui/widgets/picture_codes.h"
 #include "gui/widgets/widget_defaults.h"
+#include "platform/text.h"
+#include "resources/strings/widgets.h"
 
 namespace {
 
@@ -210,8 +213,8 @@ void CDateTimeEditor::OpenEditPanel() {
     for (size_t field = 0; field < FIELD_COUNT; ++field) {
         m_fields[field]->SetText(FormatField(field, m_values[field]));
     }
-    LabelButton(*m_setButton, u"Set", SET_LABEL_X);
-    LabelButton(*m_cancelButton, u"Cancel", CANCEL_LABEL_X);
+    LabelButton(*m_setButton, TextView(GetEngineString(STRING_EDITOR_SET)), SET_LABEL_X);
+    LabelButton(*m_cancelButton, TextView(GetEngineString(STRING_EDITOR_CANCEL)), CANCEL_LABEL_X);
     FocusInsertAfter(GetView(), GetFieldViews());
     SelectField(0);
 }

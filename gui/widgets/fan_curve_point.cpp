@@ -1,11 +1,14 @@
 #include "gui/widgets/fan_curve_point.h"
 
+#include "core/strings/hii_strings.h"
 #include "gui/app/application.h"
 #include "gui/app/desktop.h"
 #include "gui/text/tooltip.h"
 #include "gui/widget_base/widget.h"
 #include "platform/format.h"
 #include "platform/protocols/fan_profile.h"
+#include "platform/text.h"
+#include "resources/strings/widgets.h"
 
 namespace {
 
@@ -139,5 +142,5 @@ void CFanCurvePoint::ShowTooltip(const CView& point) {
     view.SetVisible(true);
     view.BringToFront();
     desktop.GetTooltip().SetText(
-        FormatText(u"Temperature: %d°C\nFan Power Duty: %d%%", TemperatureAt(point.X()), DutyAt(point.Y())));
+        FormatText(TextView(GetEngineString(STRING_FAN_POINT_TOOLTIP)), TemperatureAt(point.X()), DutyAt(point.Y())));
 }

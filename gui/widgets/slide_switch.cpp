@@ -1,8 +1,11 @@
 #include "gui/widgets/slide_switch.h"
 
+#include "core/strings/hii_strings.h"
 #include "gui/base/screen_scale.h"
 #include "gui/widgets/picture_codes.h"
 #include "gui/widgets/widget_defaults.h"
+#include "platform/text.h"
+#include "resources/strings/widgets.h"
 
 namespace {
 
@@ -50,7 +53,7 @@ void CSlideSwitch::ApplyProperties(PropertyList properties) {
     }
     m_leftLabel.GetView().SetVisible(m_labelMode != SWITCH_LABELS_NONE);
     m_rightLabel.GetView().SetVisible(m_labelMode != SWITCH_LABELS_NONE);
-    NameLabels(u"On", u"Off");
+    NameLabels(STRING_SWITCH_ON, STRING_SWITCH_OFF);
     UpdateLook();
 }
 
@@ -67,16 +70,17 @@ void CSlideSwitch::SetValue(TypedValue value) {
     if (GetValue().HasValue()) {
         m_on = GetValue().As<uint8_t>() != 0;
     }
-    NameLabels(u"ON", u"OFF");
+    NameLabels(STRING_SWITCH_ON_CAPITALS, STRING_SWITCH_OFF_CAPITALS);
 }
 
 // The labels keep the first names that they get.
-void CSlideSwitch::NameLabels(std::u16string_view onText, std::u16string_view offText) {
+void CSlideSwitch::NameLabels(EFI_STRING_ID onText, EFI_STRING_ID offText) {
     if (m_labelMode == SWITCH_LABELS_NONE || !m_leftLabel.GetText().empty()) {
         return;
     }
-    m_leftLabel.SetText(m_labelMode == SWITCH_LABELS_ON_OFF ? onText : u"PWM");
-    m_rightLabel.SetText(m_labelMode == SWITCH_LABELS_ON_OFF ? offText : u"DC");
+    const bool onOff = m_labelMode == SWITCH_LABELS_ON_OFF;
+    m_leftLabel.SetText(TextView(GetEngineString(onOff ? onText : STRING_SWITCH_PWM)));
+    m_rightLabel.SetText(TextView(GetEngineString(onOff ? offText : STRING_SWITCH_DC)));
 }
 
 void CSlideSwitch::UpdateLook() {

@@ -3,6 +3,7 @@
 #include "gui/text/text_element.h"
 #include "gui/widgets/look_widget.h"
 #include "gui/widgets/widget_properties.h"
+#include "platform/uefi/types.h"
 
 // A two-way switch: on is the left half, off the right. Its value is one byte. It reports WIDGET_EVENT_CLICK with the
 // wanted value as a uint32_t, and changes only when its owner sets that value.
@@ -35,7 +36,7 @@ private:
     Pictures& PicturesOf(Look look) { return m_pictures[static_cast<size_t>(look)]; }
     void ApplyPictureProperty(const PROPERTY_LIST_ENTRY& property);
     bool ShowPictureOf(Look look);
-    void NameLabels(std::u16string_view onText, std::u16string_view offText);
+    void NameLabels(EFI_STRING_ID onText, EFI_STRING_ID offText);
 
     CView& m_face;
     CTextElement& m_leftLabel;

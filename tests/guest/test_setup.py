@@ -137,3 +137,15 @@ def test_a_form_of_the_stock_firmware_opens_and_f8_boots_the_chosen_entry(guest)
     guest.wait_for_log('Booting Boot0001 "Hard Drive"\n')
     guest.wait_for_log('Booting Boot0000 "UEFI OS')
     guest.wait_for_log("Reboot Into Firmware Interface")
+
+
+def test_the_boot_override_rows_boot_their_device_now_and_leave_the_order_alone(guest):
+    guest.add_disk().install_boot_menu()
+    enter_setup(guest)
+    order = guest.variables.get("BootOrder")
+    open_tab(guest, "Boot")
+    # The last rows of the page are the boot override's: the disk's UEFI loader, then its legacy group.
+    guest.press("end", "up", "ret")
+    guest.wait_for_log('Booting Boot0000 "UEFI OS')
+    guest.wait_for_log("Reboot Into Firmware Interface")
+    assert guest.variables.get("BootOrder") == order

@@ -62,7 +62,7 @@ protected:
 TEST_F(NetworkClients, DhcpWaitsForTheAddressItselfAndCopiesTheRoutes) {
     m_card.lease = LEASE;
     m_card.routes = {{{0, 0, 0, 0}, {0, 0, 0, 0}, GATEWAY}};
-    NET_IP_SETTINGS settings;
+    NET_IP_SETTINGS settings{};
     const Duration start = Now();
     ASSERT_EQ(m_cable.Start(&m_cable, m_card.Handle(), &settings), EFI_SUCCESS) << DebugLog();
     EXPECT_GE(Now() - start, m_card.leaseDelay);
@@ -73,7 +73,7 @@ TEST_F(NetworkClients, DhcpWaitsForTheAddressItselfAndCopiesTheRoutes) {
 }
 
 TEST_F(NetworkClients, DhcpWithoutAServerGivesUpAtItsTimeLimit) {
-    NET_IP_SETTINGS settings;
+    NET_IP_SETTINGS settings{};
     EXPECT_EQ(m_cable.Start(&m_cable, nullptr, &settings), EFI_INVALID_PARAMETER);
     EXPECT_EQ(m_cable.Start(&m_cable, m_card.Handle(), nullptr), EFI_INVALID_PARAMETER);
 

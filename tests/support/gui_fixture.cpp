@@ -2,6 +2,7 @@
 
 #include "board/images/image_resource.h"
 #include "core/logo/firmware_sections.h"
+#include "core/strings/hii_strings.h"
 #include "gui/app/back_buffer.h"
 #include "gui/app/compositor.h"
 #include "gui/base/tick_count.h"
@@ -11,6 +12,8 @@
 #include "platform/protocols/picture_ids.h"
 #include "tests/host/clock.h"
 #include "tests/host/console.h"
+#include "tests/host/hii.h"
+#include "tests/host/paths.h"
 
 namespace host {
 namespace {
@@ -46,6 +49,8 @@ GuiTest::GuiTest(void (*installDevices)()) {
         installDevices();
     }
     LoadPicturesAndFonts();
+    // Some widgets make texts of their own, which come from the driver's strings.
+    gEngineHiiHandle = PublishPackageList(ReadHostFile(BuildPath("generated/driver_strings.hii")));
     CBackBuffer::GetInstance().Reset(display, DisplayRect().Width(), DisplayRect().Height());
     Require(!EFI_ERROR(CDesktop::Open()), "open the desktop");
     App().SetPointerSource(this);
