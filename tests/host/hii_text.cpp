@@ -18,6 +18,13 @@ uint16_t GlyphWidth(char16_t character) {
     return character >= FIRST_WIDE_GLYPH ? 2 * EFI_GLYPH_WIDTH : EFI_GLYPH_WIDTH;
 }
 
+// Like the stock firmware's font, it has no Cyrillic; it answers those with a stand-in glyph and a warning.
+bool HasGlyph(char16_t character) {
+    constexpr char16_t FIRST_CYRILLIC = 0x0400;
+    constexpr char16_t LAST_CYRILLIC = 0x04FF;
+    return character < FIRST_CYRILLIC || character > LAST_CYRILLIC;
+}
+
 EFI_STATUS EFIAPI GetGlyph(Font*, char16_t character, const EFI_FONT_DISPLAY_INFO*, EFI_IMAGE_OUTPUT** image, size_t*) {
     if (*image != nullptr)
         return EFI_INVALID_PARAMETER;
@@ -28,7 +35,7 @@ EFI_STATUS EFIAPI GetGlyph(Font*, char16_t character, const EFI_FONT_DISPLAY_INF
         return EFI_OUT_OF_RESOURCES;
     *glyph = {GlyphWidth(character), EFI_GLYPH_HEIGHT, {bitmap.release()}};
     *image = glyph.release();
-    return EFI_SUCCESS;
+    return HasGlyph(character) ? EFI_SUCCESS : EFI_WARN_UNKNOWN_GLYPH;
 }
 
 // Measures the text as one row and draws nothing.
@@ -70,7 +77,8 @@ BOOLEAN EFIAPI MatchPattern(Collation* self, const char16_t* text, const char16_
         const std::u16string_view set = TextView(pattern + 1).substr(0, TextView(pattern + 1).find(u']'));
         return IsInSet(*text, set) && MatchPattern(self, text + 1, set.end() + 1);
     }
-    return (*pattern == u'?' || ToUpperAscii(*pattern) == ToUpperAscii(*text)) && MatchPattern(self, text + 1, pattern + 1);
+    return (*pattern == u'?' || ToUpperAscii(*pattern) == ToUpperAscii(*text)) &&
+           MatchPattern(self, text + 1, pattern + 1);
 }
 
 template <char16_t Convert(char16_t)>
