@@ -25,6 +25,8 @@ constexpr uint8_t DayOfWeek(const EFI_TIME& date) {
     return (date.Day + (13 * month - 1) / 5 + yearOfCentury + yearOfCentury / 4 + century / 4 + 5 * century) % 7;
 }
 
+inline constexpr uint8_t DAYS_IN_WEEK = 7;
+
 // Indexed by DayOfWeek.
-inline constexpr std::array<const char16_t*, 7> gWeekdayNames = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
-                                                                 u"Thursday", u"Friday", u"Saturday"};
+inline constexpr std::array<const char16_t*, DAYS_IN_WEEK> gWeekdayNames = {
+    u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday"};

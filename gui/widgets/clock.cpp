@@ -1,9 +1,12 @@
 #include "gui/widgets/clock.h"
 
+#include "core/strings/hii_strings.h"
 #include "gui/base/screen_scale.h"
 #include "gui/widgets/widget_defaults.h"
 #include "platform/calendar.h"
+#include "platform/text.h"
 #include "platform/uefi/services.h"
+#include "resources/strings/text_mode.h"
 
 namespace {
 
@@ -22,6 +25,9 @@ constexpr int32_t BUTTON_SIZE = 18;
 constexpr int32_t DATE_SHIFT = 4;
 constexpr int32_t TIME_SHIFT = -2;
 constexpr std::u16string_view DATE_PLACEHOLDER = u"20130101";
+// Indexed by DayOfWeek, as gWeekdayNames, which stand in when the driver's strings lack a day.
+constexpr std::array<EFI_STRING_ID, DAYS_IN_WEEK> WEEKDAY_STRINGS = {
+    STRING_SUNDAY, STRING_MONDAY, STRING_TUESDAY, STRING_WEDNESDAY, STRING_THURSDAY, STRING_FRIDAY, STRING_SATURDAY};
 
 CTextElement& CreateText(CView& parent, const TextGeometry& geometry) {
     auto& text = CreateObject<CTextElement>(parent);
@@ -43,6 +49,11 @@ void ShowIfChanged(CTextElement& element, std::u16string_view text) {
     if (element.GetText() != text) {
         element.SetText(text);
     }
+}
+
+std::u16string WeekdayName(uint8_t day) {
+    const PoolString text = GetEngineString(WEEKDAY_STRINGS[day]);
+    return text && text[0] != 0 ? std::u16string(TextView(text)) : std::u16string(gWeekdayNames[day]);
 }
 
 } // namespace
@@ -99,7 +110,13 @@ void CClock::OnTick() {
     }
     ShowIfChanged(m_date, FormatTypedValue(TypedValue::From(now), DISPLAY_STYLE_DATE).value_or(u""));
     ShowIfChanged(m_time, FormatTypedTime(now, DISPLAY_STYLE_TIME_HM));
-    ShowIfChanged(m_weekday, gWeekdayNames[DayOfWeek(now)]);
+    // The name is looked up again only when the day or the language of the setup changes.
+    const uint8_t day = DayOfWeek(now);
+    if (day != m_shownDay || m_shownLanguage != gCachedPlatformLanguage) {
+        m_shownDay = day;
+        m_shownLanguage = gCachedPlatformLanguage;
+        ShowIfChanged(m_weekday, WeekdayName(day));
+    }
 }
 
 void CClock::SetState(WidgetState state) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/strings/hii_strings.h"
 #include "gui/app/timer_service.h"
 #include "gui/widgets/push_button.h"
+#include "platform/calendar.h"
 
 // Date, weekday and time of the real-time clock, with a small button. A click on any of it reports WIDGET_EVENT_CLICK.
 class CClock final : public CLookWidget {
@@ -31,4 +33,6 @@ private:
     CTextElement& m_weekday;
     CPushButton& m_button;
     CTimerHandle m_timer;
+    uint8_t m_shownDay = DAYS_IN_WEEK;
+    LanguageCode m_shownLanguage{};
 };

@@ -5,6 +5,7 @@
 #include "gui/widgets/rotating_image.h"
 #include "gui/widgets/slide_switch.h"
 #include "gui/widgets/text_label.h"
+#include "platform/text.h"
 #include "platform/uefi/services.h"
 #include "tests/support/widget_fixture.h"
 
@@ -110,6 +111,19 @@ TEST_F(ControlTest, ClockFollowsMidnightAndPaintsOnlyChanges) {
     Click(160, 8);
     Click(30, 10);
     EXPECT_THAT(TakeReports(), SizeIs(2));
+}
+
+TEST_F(ControlTest, ClockNamesTheDayInTheLanguageOfTheSetup) {
+    EFI_TIME time = {.Year = 2024, .Month = 2, .Day = 29, .Hour = 12};
+    ASSERT_EQ(gRT->SetTime(&time), EFI_SUCCESS);
+    auto& clock = Add<CClock>(Page(), Bounds(0, 0, 170, 36));
+    const LanguageCode before = gCachedPlatformLanguage;
+    CopyText(gCachedPlatformLanguage, "de-DE");
+    RunFor(110);
+    EXPECT_EQ(clock.GetWeekdayText(), u"Donnerstag");
+    gCachedPlatformLanguage = before;
+    RunFor(110);
+    EXPECT_EQ(clock.GetWeekdayText(), u"Thursday");
 }
 
 TEST_F(ControlTest, RotatingImagePlaysItsFramesUntilStopped) {
