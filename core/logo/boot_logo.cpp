@@ -24,8 +24,7 @@ constexpr ScreenSize ULTRA_HD{3840, 2160};
 
 constexpr int64_t SETUP_HINT_MARGIN = 60;
 constexpr Pixel SETUP_HINT_COLOR{0x98, 0x98, 0x98, 0};
-// The system font may lack the script of the language; a hint that it cannot draw is shown in this language instead.
-constexpr char16_t SETUP_HINT_FALLBACK_LANGUAGE[] = u"en-US";
+constexpr char16_t HINT_FALLBACK_LANGUAGE[] = u"en-US";
 
 // Draws the boot logo and its badges, and keeps the area that they cover together.
 class LogoPainter {
@@ -114,28 +113,15 @@ ScreenRect DrawImageFile(const EFI_GUID& name, const ImagePlacement& placement, 
     return drawn;
 }
 
-// The font answers a character that it lacks with a warning and a stand-in glyph.
-bool FontHasEveryGlyph(const char16_t* text) {
-    for (; *text != u'\0'; ++text) {
-        EFI_IMAGE_OUTPUT* glyph = nullptr;
-        const EFI_STATUS status = gHiiFont->GetGlyph(gHiiFont, *text, nullptr, &glyph, nullptr);
-        if (glyph != nullptr) {
-            FreePoolAndNull(&glyph->Image.Bitmap);
-            FreePoolAndNull(&glyph);
-        }
-        if (status != EFI_SUCCESS) {
-            return false;
-        }
+// The firmware's own font, which draws the hint, may lack the glyphs of the setup's language: the stock one has Latin
+// letters only. A hint that it cannot draw is shown in English instead.
+void DrawSetupHint() {
+    const auto draw = [](const PoolString& text) {
+        return DrawStringImage(text.get(), 0, SETUP_HINT_MARGIN, IMAGE_ALIGN_BOTTOM, SETUP_HINT_COLOR, Pixel{});
+    };
+    if (EFI_ERROR(draw(GetEngineString(STRING_SETUP_HINT)))) {
+        draw(GetHiiStringWithFallback(ENGINE_PACKAGE, STRING_SETUP_HINT, HINT_FALLBACK_LANGUAGE));
     }
-    return true;
-}
-
-PoolString SetupHintText() {
-    PoolString text = GetEngineString(STRING_SETUP_HINT);
-    if (text != nullptr && !EFI_ERROR(LocateHiiProtocols()) && !FontHasEveryGlyph(text.get())) {
-        text = GetHiiStringWithFallback(ENGINE_PACKAGE, STRING_SETUP_HINT, SETUP_HINT_FALLBACK_LANGUAGE);
-    }
-    return text;
 }
 
 // Draws it at the corner of the text area, which the console centres on the screen. Returns the rows that it takes.
@@ -162,7 +148,7 @@ void ShowBootLogo() {
     painter.PublishToOperatingSystem();
 
     if (!painter.HasFailed() && !IsUltraHd() && SetupHintSetting() == 1) {
-        DrawStringImage(SetupHintText().get(), 0, SETUP_HINT_MARGIN, IMAGE_ALIGN_BOTTOM, SETUP_HINT_COLOR, Pixel{});
+        DrawSetupHint();
     }
     gLogoScreenSize = GetScreenResolution();
 }

@@ -15,8 +15,10 @@ constexpr NodeName FRAME{1, 1};
 constexpr NodeName LIST{2, 2};
 
 constexpr int32_t GAP_BELOW_BUTTON = 3;
-// Keeps the rows clear of the frame, which is thicker while the list has the focus.
-constexpr int32_t FRAME_INSET = 3;
+// Keep the rows, and the highlight of the chosen one, clear of the frame, which is thicker while the list has the
+// focus.
+constexpr int32_t FRAME_INSET_X = 3;
+constexpr int32_t FRAME_INSET_Y = 6;
 
 UI_NODE* gLanguageListTree = nullptr;
 
@@ -50,7 +52,8 @@ constexpr LAYOUT_NODE_RECORD LAYOUT[] = {
      .Style = {theme::FIELD_FRAME,
                theme::LIST_ROWS,
                Size(250, 300),
-               {PROP_MARGIN_Y, FRAME_INSET},
+               {PROP_MARGIN_X, FRAME_INSET_X},
+               {PROP_MARGIN_Y, FRAME_INSET_Y},
                {PROP_LIST_CANCEL_ON_CLICK_OUTSIDE, true}}},
 };
 

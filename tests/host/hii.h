@@ -21,4 +21,7 @@ Bytes MakePackageList(const EFI_GUID& guid, ByteSpan opcodes, const std::map<EFI
 // In UTF-8; empty when there is no such string.
 std::string HiiText(EFI_HII_HANDLE handle, EFI_STRING_ID id, const char* language = "en-US");
 
+// From then on the font has no wide glyphs, as the stock firmware's has none, and drawing a text that needs one fails.
+void LeaveOutWideGlyphs();
+
 } // namespace host

@@ -5,7 +5,10 @@
 #include "platform/text.h"
 #include "platform/uefi/hii.h"
 #include "tests/host/firmware.h"
+#include "tests/host/hii.h"
 #include "tests/host/internal.h"
+
+#include <algorithm>
 
 namespace host {
 namespace {
@@ -13,16 +16,11 @@ namespace {
 using Font = EFI_HII_FONT_PROTOCOL;
 using Collation = EFI_UNICODE_COLLATION2_PROTOCOL;
 
-uint16_t GlyphWidth(char16_t character) {
-    constexpr char16_t FIRST_WIDE_GLYPH = 0x2E80;
-    return character >= FIRST_WIDE_GLYPH ? 2 * EFI_GLYPH_WIDTH : EFI_GLYPH_WIDTH;
-}
+constexpr char16_t FIRST_WIDE_GLYPH = 0x2E80;
+bool gWideGlyphsLeftOut = false;
 
-// Like the stock firmware's font, it has no Cyrillic; it answers those with a stand-in glyph and a warning.
-bool HasGlyph(char16_t character) {
-    constexpr char16_t FIRST_CYRILLIC = 0x0400;
-    constexpr char16_t LAST_CYRILLIC = 0x04FF;
-    return character < FIRST_CYRILLIC || character > LAST_CYRILLIC;
+uint16_t GlyphWidth(char16_t character) {
+    return character >= FIRST_WIDE_GLYPH ? 2 * EFI_GLYPH_WIDTH : EFI_GLYPH_WIDTH;
 }
 
 EFI_STATUS EFIAPI GetGlyph(Font*, char16_t character, const EFI_FONT_DISPLAY_INFO*, EFI_IMAGE_OUTPUT** image, size_t*) {
@@ -35,12 +33,15 @@ EFI_STATUS EFIAPI GetGlyph(Font*, char16_t character, const EFI_FONT_DISPLAY_INF
         return EFI_OUT_OF_RESOURCES;
     *glyph = {GlyphWidth(character), EFI_GLYPH_HEIGHT, {bitmap.release()}};
     *image = glyph.release();
-    return HasGlyph(character) ? EFI_SUCCESS : EFI_WARN_UNKNOWN_GLYPH;
+    return EFI_SUCCESS;
 }
 
 // Measures the text as one row and draws nothing.
 EFI_STATUS EFIAPI StringToImage(Font*, uint32_t, const char16_t* text, const EFI_FONT_DISPLAY_INFO*, EFI_IMAGE_OUTPUT**,
                                 size_t, size_t, EFI_HII_ROW_INFO** rows, size_t* rowCount, size_t*) {
+    const auto isWide = [](char16_t character) { return character >= FIRST_WIDE_GLYPH; };
+    if (gWideGlyphsLeftOut && std::ranges::any_of(TextView(text), isWide))
+        return EFI_INVALID_PARAMETER;
     if (rows == nullptr)
         return EFI_SUCCESS;
     EFI_HII_ROW_INFO row{.EndIndex = TextView(text).size() - 1, .LineHeight = EFI_GLYPH_HEIGHT};
@@ -114,6 +115,10 @@ Collation gCollation{.StriColl = CompareIgnoringCase,
 EFI_DEVICE_PATH_TO_TEXT_PROTOCOL gPathToText{NodeToText, PathToText};
 
 } // namespace
+
+void LeaveOutWideGlyphs() {
+    gWideGlyphsLeftOut = true;
+}
 
 void InstallHiiText() {
     InstallProtocolOnNewHandle(&gFont);

@@ -1,10 +1,9 @@
 #include "core/image/bmp_decoder.h"
 #include "core/logo/bgrt.h"
 #include "core/logo/image_drawing.h"
-#include "core/strings/hii_strings.h"
-#include "platform/text.h"
-#include "resources/strings/post.h"
+#include "tests/host/hii.h"
 #include "tests/host/reports.h"
+#include "tests/host/variables.h"
 #include "tests/support/post_fixture.h"
 #include "tests/support/test_images.h"
 
@@ -191,24 +190,23 @@ TEST_F(BootLogo, TheSetupHintIsTextOrOnAVeryLargeScreenAPicture) {
     EXPECT_THAT(WrittenAreas().back(), FieldsAre(1320, 1960, 1200, 200));
 }
 
-TEST_F(BootLogo, ASetupHintThatTheFontCannotDrawIsShownInEnglish) {
+TEST_F(BootLogo, AHintThatTheFirmwaresFontCannotDrawIsShownInEnglish) {
+    // Eight wide glyphs and twenty narrow ones.
+    constexpr size_t CHINESE_HINT_WIDTH = 8 * 16 + 20 * 8;
+    constexpr size_t ENGLISH_HINT_WIDTH = 49 * 8;
     StoreSetupByte(offsetof(SETUP_VARIABLE, ShowSetupHint), 1);
     StoreQuietBoot(QUIET_BOOT_LOGO);
     BoardVolume().RemoveFile(DEFAULT_LOGO_FILE_GUID);
-    const auto hintWidth = [](const char16_t* language) {
-        return TextView(GetHiiStringWithFallback(ENGINE_PACKAGE, STRING_SETUP_HINT, language)).size() * EFI_GLYPH_WIDTH;
-    };
-    const auto expectShownIn = [&](const char(&language)[6], const char16_t* ownLanguage, const char16_t* shown) {
-        StoreGlobal(u"PlatformLang", ToBytes(AsBytes(language)));
-        RunOneBoot([&] {
-            ShowPostScreen();
-            ASSERT_NE(hintWidth(ownLanguage), hintWidth(u"en-US")) << "the widths tell nothing apart";
-            EXPECT_EQ(WrittenAreas().back().width, hintWidth(shown)) << language;
-        });
-    };
-    // The font has the Spanish letters and no Russian ones.
-    expectShownIn("es-ES", u"es-ES", u"es-ES");
-    expectShownIn("ru-RU", u"ru-RU", u"en-US");
+    StoreVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE_GUID, ToBytes(AsBytes("chs")));
+    RunOneBoot([&] {
+        ShowPostScreen();
+        EXPECT_EQ(WrittenAreas().back().width, CHINESE_HINT_WIDTH);
+    });
+    RunOneBoot([&] {
+        LeaveOutWideGlyphs();
+        ShowPostScreen();
+        EXPECT_EQ(WrittenAreas().back().width, ENGLISH_HINT_WIDTH);
+    });
 }
 
 TEST_F(BootLogo, TheTextScreenKeepsItsLogoAboveTheMessages) {
