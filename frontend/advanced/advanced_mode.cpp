@@ -36,6 +36,9 @@ constexpr NodeName MONITOR_ROWS{28703, 30753};
 constexpr NodeName MONITOR_HEADING{28704, 30754};
 
 constexpr int32_t MONITOR_PERIOD_TICKS = 1;
+// The tabs reach to the right edge of the form page, so that the longer names of some languages fit without scrolling.
+constexpr int16_t TAB_BAR_LEFT = 44;
+constexpr int16_t TAB_BAR_WIDTH = FORM_PAGE_WIDTH - TAB_BAR_LEFT;
 
 // Kept at hand: it is wanted at every move of the focus, and a search would go through all form pages first.
 UI_NODE* gHelpLine = nullptr;
@@ -74,7 +77,7 @@ constexpr LAYOUT_NODE_RECORD LAYOUT[] = {
      .Parent = PAGE_AREA,
      .Widget = WIDGET_TYPE_HORIZONTAL_LIST,
      .Content = CONTENT_TAB_BAR,
-     .Style = {Box(44, 0, 749, 29), {PROP_LIST_SPACING, 30}, {PROP_HOT_TRACK, true}}},
+     .Style = {Box(TAB_BAR_LEFT, 0, TAB_BAR_WIDTH, 29), {PROP_LIST_SPACING, 30}, {PROP_HOT_TRACK, true}}},
     {.Name = FORM_AREA,
      .Parent = PAGE_AREA,
      .Style = {Box(0, 30, FORM_PAGE_WIDTH, FORM_PAGE_HEIGHT),
