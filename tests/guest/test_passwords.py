@@ -1,5 +1,6 @@
 """The passwords on real firmware, as a user sets them and meets them again."""
 
+import pytest
 from PIL import Image
 
 from tools.guest.guest import Guest, same_pixels
@@ -16,7 +17,7 @@ BOX_COLORS = {(0, 0, 152), (255, 255, 255), (152, 152, 152)}
 TITLE_AREA = (424, 334, 552, 356)
 WHITE = (255, 255, 255)
 TEXT_PIXELS_IN_A_ROW = 8
-TEXT_ROWS = 8
+TEXT_ROWS = 5  # a line of lower-case letters crosses about seven
 SIGN_ON_HINT = "Press DEL or F2 to enter setup"
 # The sign-on shows the keys in yellow, through colour escapes in its text.
 KEY_COLOR = (255, 255, 0)
@@ -56,7 +57,9 @@ def text_rows(screen: Image.Image, area: tuple[int, int, int, int]) -> int:
                for y in range(crop.height))
 
 
-def test_the_power_on_password_box_draws_its_japanese_title(guest: Guest):
+# The stock console's font has neither CJK nor Cyrillic glyphs; without the board's the title would stay blank.
+@pytest.mark.parametrize("language", ["ja-JP", "ru-RU"])
+def test_the_power_on_password_box_draws_its_title_in_another_script(guest: Guest, language: str):
     enter_setup(guest)
     guest.click(*SECURITY_ROW)
     wait_for_page(guest, "Security")
@@ -68,10 +71,9 @@ def test_the_power_on_password_box_draws_its_japanese_title(guest: Guest):
     english = guest.wait_for_still_screen(PROMPT_AREA)
     guest.power_off()
 
-    # The stock console's font has no CJK glyphs; without the board's they would leave the title blank.
-    guest.variables.set("PlatformLang", KEPT_VARIABLE_GUID, b"ja-JP\0")
+    guest.variables.set("PlatformLang", KEPT_VARIABLE_GUID, language.encode() + b"\0")
     guest.power_on()
     guest.press_until_log("delete", PROMPT_SHOWN)
-    japanese = guest.wait_for_still_screen(PROMPT_AREA)
-    assert text_rows(japanese, TITLE_AREA) >= TEXT_ROWS
-    assert not same_pixels(japanese.crop(TITLE_AREA), english.crop(TITLE_AREA))
+    translated = guest.wait_for_still_screen(PROMPT_AREA)
+    assert text_rows(translated, TITLE_AREA) >= TEXT_ROWS
+    assert not same_pixels(translated.crop(TITLE_AREA), english.crop(TITLE_AREA))
