@@ -228,11 +228,13 @@ void FreeGlyphWidthTable() {
     gGlyphWidths.reset();
 }
 
-EFI_STATUS GetFormsetTitleIds(EFI_HII_HANDLE hiiHandle, EFI_STRING_ID& title, EFI_STRING_ID& help) {
+EFI_STATUS GetFormsetTitleIds(EFI_HII_HANDLE hiiHandle, const EFI_GUID& guid, EFI_STRING_ID& title,
+                              EFI_STRING_ID& help) {
     const FORMSET_ENTRY* entry = FindFormsetByHandle(hiiHandle);
-    if (entry == nullptr)
+    const PACKAGE_FORMSET* read = entry != nullptr ? entry->FindByGuid(guid) : nullptr;
+    if (read == nullptr)
         return EFI_INVALID_PARAMETER;
-    const auto formset = ReadOpcode<EFI_IFR_FORM_SET>(entry->FormSet());
+    const auto formset = ReadOpcode<EFI_IFR_FORM_SET>(read->FormSet);
     title = formset.FormSetTitle;
     help = formset.Help;
     return EFI_SUCCESS;

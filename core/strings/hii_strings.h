@@ -49,5 +49,7 @@ inline constexpr size_t DISPLAY_WIDTH_PER_COLUMN = 19;
 size_t GetStringDisplayWidth(const char16_t* text);
 void FreeGlyphWidthTable();
 
-// EFI_INVALID_PARAMETER when no loaded formset has the handle.
-EFI_STATUS GetFormsetTitleIds(EFI_HII_HANDLE hiiHandle, EFI_STRING_ID& title, EFI_STRING_ID& help);
+// The title and help of the formset with that GUID in the handle's package. EFI_INVALID_PARAMETER when no loaded
+// package of the handle has it.
+EFI_STATUS GetFormsetTitleIds(EFI_HII_HANDLE hiiHandle, const EFI_GUID& guid, EFI_STRING_ID& title,
+                              EFI_STRING_ID& help);

@@ -91,16 +91,36 @@ EFI_STATUS LoadFormsetEntry(FORMSET_ENTRY& entry, FormsPackage package) {
     FORMSET_ENTRY loaded;
     loaded.HiiHandle = entry.HiiHandle;
     loaded.Package = std::move(package);
-    const FORMSET_ID_RECORD id = ReadFormsetId(loaded.FormSet());
-    loaded.Class = id.Class;
-    loaded.Subclass = id.Subclass;
-    for (Opcode inner : ScopeOf(loaded.FormSet())) {
-        if (IsForm(inner) && !loaded.FormIds.Append(ReadOpcode<EFI_IFR_FORM>(inner).FormId)) {
+    // The formsets of a package follow each other; what stands between them belongs to none.
+    for (Opcode formSet = loaded.FormSet(); formSet != nullptr; formSet = SkipScope(formSet)) {
+        if (!IsOpcode(formSet, EFI_IFR_FORM_SET_OP)) {
+            continue;
+        }
+        PACKAGE_FORMSET read{.FormSet = formSet, .Id = ReadFormsetId(formSet)};
+        for (Opcode inner : ScopeOf(formSet)) {
+            if (IsForm(inner) && !read.FormIds.Append(ReadOpcode<EFI_IFR_FORM>(inner).FormId)) {
+                return EFI_OUT_OF_RESOURCES;
+            }
+        }
+        if (!loaded.Formsets.Append(std::move(read))) {
             return EFI_OUT_OF_RESOURCES;
         }
     }
     entry = std::move(loaded);
     return EFI_SUCCESS;
+}
+
+PACKAGE_FORMSET* FORMSET_ENTRY::Find(const FORMSET_ID_RECORD& id, uint16_t formId) {
+    const auto found = std::find_if(Formsets.begin(), Formsets.end(), [&](const PACKAGE_FORMSET& formset) {
+        return formset.Id == id && formset.HasForm(formId);
+    });
+    return found != Formsets.end() ? found : nullptr;
+}
+
+const PACKAGE_FORMSET* FORMSET_ENTRY::FindByGuid(const EFI_GUID& guid) const {
+    const auto found = std::find_if(Formsets.begin(), Formsets.end(),
+                                    [&](const PACKAGE_FORMSET& formset) { return formset.Id.Guid == guid; });
+    return found != Formsets.end() ? found : nullptr;
 }
 
 EFI_STATUS CollectFormsetHandles() {
@@ -136,8 +156,7 @@ FORMSET_ENTRY* FindFormsetByHandle(EFI_HII_HANDLE handle) {
 
 FORMSET_ENTRY* FindFormsetEntry(const FORMSET_ID_RECORD& id, uint16_t formId) {
     for (FORMSET_ENTRY& entry : gFormsetEntries) {
-        if (entry.Package && entry.Id() == id &&
-            std::find(entry.FormIds.begin(), entry.FormIds.end(), formId) != entry.FormIds.end()) {
+        if (entry.Package && entry.Find(id, formId) != nullptr) {
             return &entry;
         }
     }

@@ -20,20 +20,24 @@ namespace {
 // The forms of the Secure Boot formset that get an item of their own on the top page.
 constexpr uint16_t EXTRA_TOP_PAGE_FORMS[] = {0x2713, 0x2714, 0x2719, 0x271A, 0x271D, 0x271F, 0x2721, 0x2722};
 
-FORMSET_ENTRY* FindFormsetOfPage(const SETUP_PAGE_HEAD& page) {
-    const FORMSET_ID_RECORD* id = FindFormsetIdRecord(page.FormsetIndex);
-    return id != nullptr ? FindFormsetEntry(*id, page.FormId) : nullptr;
-}
-
 // The image's opcode offsets fit only the package that they were taken from.
-bool HasChangedSinceBuild(const FORMSET_ENTRY& formset) {
+bool HasChangedSinceBuild(const FORMSET_ENTRY& entry) {
     for (size_t i = 1; i < gImageFormsetIds.size() && i <= gPackageSizeTable.size(); ++i) {
-        if (*gImageFormsetIds[i] == formset.Id() &&
-            gPackageSizeTable[i - 1].PackageLength != formset.Package->Length()) {
+        const bool inPackage =
+            std::any_of(entry.Formsets.begin(), entry.Formsets.end(),
+                        [&](const PACKAGE_FORMSET& formset) { return formset.Id == *gImageFormsetIds[i]; });
+        if (inPackage && gPackageSizeTable[i - 1].PackageLength != entry.Package->Length()) {
             return true;
         }
     }
     return false;
+}
+
+// The FORM_SET opcode of the formset that the page belongs to.
+Opcode FormSetOfPage(const SETUP_PAGE_RECORD& page) {
+    const FORMSET_ENTRY* entry = FindFormsetByHandle(page.HiiHandle);
+    const PACKAGE_FORMSET* formset = entry != nullptr ? entry->FindByGuid(GetPageFormsetGuid(page)) : nullptr;
+    return formset != nullptr ? formset->FormSet : nullptr;
 }
 
 void BindVariable(uint32_t variableIndex, EFI_HII_HANDLE handle) {
@@ -106,9 +110,10 @@ private:
 
     EFI_STATUS LoadPage(size_t imageIndex) {
         const IMAGE_PAGE& image = gImagePages[imageIndex];
-        FORMSET_ENTRY* formset = FindFormsetOfPage(image.Record);
-        if (formset != nullptr && HasChangedSinceBuild(*formset)) {
-            const EFI_STATUS status = formset->Parsed ? EFI_SUCCESS : ParseFormset(*formset);
+        const FORMSET_ID_RECORD* id = FindFormsetIdRecord(image.Record.FormsetIndex);
+        FORMSET_ENTRY* entry = id != nullptr ? FindFormsetEntry(*id, image.Record.FormId) : nullptr;
+        if (entry != nullptr && HasChangedSinceBuild(*entry)) {
+            const EFI_STATUS status = entry->Parsed ? EFI_SUCCESS : ParseFormset(*entry);
             return status == EFI_OUT_OF_RESOURCES ? status : EFI_SUCCESS;
         }
 
@@ -116,14 +121,15 @@ private:
         if (page == nullptr) {
             return EFI_OUT_OF_RESOURCES;
         }
-        if (formset == nullptr) {
+        if (entry == nullptr) {
             return EFI_SUCCESS;
         }
-        formset->Parsed = true;
-        page->HiiHandle = formset->HiiHandle;
+        // The package's other formsets are still parsed, unless the image gives their pages too.
+        entry->Find(*id, image.Record.FormId)->Parsed = true;
+        page->HiiHandle = entry->HiiHandle;
         for (const SETUP_CONTROL_RECORD* imageControl : image.Controls) {
             SETUP_CONTROL_RECORD* control = AddUnboundControl(*page, *imageControl);
-            const EFI_STATUS status = control ? BindControl(*control, *imageControl, *formset) : EFI_OUT_OF_RESOURCES;
+            const EFI_STATUS status = control ? BindControl(*control, *imageControl, *entry) : EFI_OUT_OF_RESOURCES;
             if (EFI_ERROR(status)) {
                 return status;
             }
@@ -165,8 +171,9 @@ private:
             item->Flags &= ~CONTROL_FLAG_VISIBLE;
             item->TargetPageId = RealPageId(item->TargetPageId, NO_PAGE);
             const SETUP_PAGE_RECORD* target = FindPageInUse(item->TargetPageId);
-            if (item->Type == CONTROL_TYPE_REF && target != nullptr) {
-                const auto formSet = ReadOpcode<EFI_IFR_FORM_SET>(FindFormsetByHandle(target->HiiHandle)->FormSet());
+            const Opcode targetFormSet = target != nullptr ? FormSetOfPage(*target) : nullptr;
+            if (item->Type == CONTROL_TYPE_REF && targetFormSet != nullptr) {
+                const auto formSet = ReadOpcode<EFI_IFR_FORM_SET>(targetFormSet);
                 item->HiiHandle = target->HiiHandle;
                 item->Opcode = MakeTopPageRef(formSet.FormSetTitle, formSet.Help);
             }

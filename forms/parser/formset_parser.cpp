@@ -152,17 +152,19 @@ EFI_STATUS ParseFormset(FORMSET_ENTRY& entry) {
     entry.Parsed = true;
     entry.CountedFormsets = 0;
     EFI_STATUS result = EFI_SUCCESS;
-    // The formsets of a package follow each other; what stands between them belongs to none.
-    for (Opcode formSet = entry.FormSet(); formSet != nullptr; formSet = SkipScope(formSet)) {
-        if (!IsOpcode(formSet, EFI_IFR_FORM_SET_OP)) {
+    for (PACKAGE_FORMSET& formset : entry.Formsets) {
+        // One whose pages the image gave is there already.
+        if (formset.Parsed) {
             continue;
         }
+        const Opcode formSet = formset.FormSet;
         // A formset of a class that setup does not show ends the walk; those before it stay.
         if (!IsOfShownClass(formSet)) {
             return EFI_ABORTED;
         }
+        formset.Parsed = true;
         const EFI_STATUS status = FormsetParser(entry, formSet).Parse();
-        if (status == EFI_SUCCESS && !IsBuiltInFormset(ReadOpcodeGuid(formSet))) {
+        if (status == EFI_SUCCESS && !IsBuiltInFormset(formset.Id.Guid)) {
             ++entry.CountedFormsets;
         } else if (status == EFI_ABORTED) {
             result = status;

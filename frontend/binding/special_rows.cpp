@@ -11,6 +11,7 @@
 #include "forms/controls/callbacks.h"
 #include "forms/controls/special_controls.h"
 #include "forms/controls/special_lists.h"
+#include "forms/formsets/setup_tables.h"
 #include "forms/health/driver_health.h"
 #include "forms/ifr/ifr_fields.h"
 #include "frontend/binding/page_lookup.h"
@@ -149,7 +150,7 @@ bool FillPageLink(ExpandedControl& row) {
     SETUP_PAGE_RECORD& page = *pages[row.entry];
     EFI_STRING_ID title = page.Title;
     EFI_STRING_ID help = 0;
-    GetFormsetTitleIds(page.HiiHandle, title, help);
+    GetFormsetTitleIds(page.HiiHandle, GetPageFormsetGuid(page), title, help);
     row.prompt = HiiText(page.HiiHandle, page.Title);
     if (row.prompt->empty()) {
         row.prompt = HiiText(page.HiiHandle, title);

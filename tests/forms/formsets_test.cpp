@@ -1,12 +1,13 @@
-#include "forms/formsets/formsets.h"
-
+#include "core/strings/hii_strings.h"
 #include "forms/controls/conditions.h"
 #include "forms/controls/references.h"
+#include "forms/formsets/formsets.h"
 #include "forms/formsets/package_changes.h"
 #include "forms/formsets/setup_tables.h"
 #include "forms/storage/save.h"
 #include "tests/forms/built_in_forms_data.h"
 #include "tests/forms/sample_fixture.h"
+#include "tests/host/hii.h"
 
 using namespace host;
 using testing::Contains;
@@ -163,6 +164,28 @@ TEST(BuiltInFormsets, OneThatGrewIsParsedAnewAndTheLaterOnesKeepTheirPages) {
     EXPECT_EQ(PageTitled("Second leaf").ParentPageId, PageTitled("Branch").PageId);
     EXPECT_THAT(TopPageTargets(), Contains(PageTitled("Second root").PageId));
     EXPECT_THAT(TopPageTargets(), Contains(PageTitled("First root").PageId));
+}
+
+TEST(BuiltInFormsets, TheFormsetAfterAnUnchangedOneInItsPackageIsParsedAndTitled) {
+    FormsDriver third(built_in_forms::THIRD_PACKAGE_LIST);
+    ASSERT_EQ(StartDriver(built_in_forms::SETUP_DATA), EFI_SUCCESS);
+    EnterEngineSetup();
+
+    const SETUP_PAGE_RECORD& builtIn = PageTitled("Third root");
+    // The root page of a formset that the build did not know bears the formset's title.
+    const SETUP_PAGE_RECORD& tail = PageTitled("Third tail");
+    EXPECT_EQ(tail.HiiHandle, builtIn.HiiHandle);
+    EXPECT_EQ(ControlNamed("Open the tail's leaf").TargetPageId, PageTitled("Third tail leaf").PageId);
+    EXPECT_EQ(DynamicPageCount(), 1);
+    EXPECT_THAT(TopPageTargets(), testing::IsSupersetOf({builtIn.PageId, tail.PageId}));
+    // Each formset of the package answers with its own title.
+    EFI_STRING_ID title = 0;
+    EFI_STRING_ID help = 0;
+    ASSERT_EQ(GetFormsetTitleIds(tail.HiiHandle, GetPageFormsetGuid(tail), title, help), EFI_SUCCESS);
+    EXPECT_EQ(HiiText(tail.HiiHandle, title), "Third tail");
+    EXPECT_EQ(HiiText(tail.HiiHandle, help), "What follows the third formset");
+    ASSERT_EQ(GetFormsetTitleIds(builtIn.HiiHandle, GetPageFormsetGuid(builtIn), title, help), EFI_SUCCESS);
+    EXPECT_EQ(HiiText(builtIn.HiiHandle, title), "Third");
 }
 
 TEST(RunTimeFormsets, ANewFormsetThatIsReplacedBeforeItIsReadComesInItsNewestForm) {

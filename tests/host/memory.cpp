@@ -3,6 +3,9 @@
 #include <malloc.h>
 #include <sys/mman.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <unordered_map>
 #include <utility>
 
@@ -11,6 +14,70 @@
 
 // Present under the sanitizers only.
 extern "C" [[gnu::weak]] size_t __sanitizer_get_current_allocated_bytes(); // NOLINT(bugprone-reserved-identifier)
+
+#if !defined(__SANITIZE_ADDRESS__) && !__has_feature(address_sanitizer)
+#define HOST_COUNTS_HEAP 1
+
+// The C library's heap, counted: every block's usable size while it is live, and the most that was live at once.
+extern "C" {
+void* __libc_malloc(size_t size);                     // NOLINT(bugprone-reserved-identifier)
+void* __libc_calloc(size_t count, size_t size);       // NOLINT(bugprone-reserved-identifier)
+void* __libc_realloc(void* block, size_t size);       // NOLINT(bugprone-reserved-identifier)
+void* __libc_memalign(size_t alignment, size_t size); // NOLINT(bugprone-reserved-identifier)
+void __libc_free(void* block);                        // NOLINT(bugprone-reserved-identifier)
+}
+
+namespace {
+
+std::atomic<int64_t> gHeapLive;
+std::atomic<int64_t> gHeapPeak;
+
+void* Counted(void* block) {
+    if (block != nullptr) {
+        const int64_t live = gHeapLive += static_cast<int64_t>(malloc_usable_size(block));
+        for (int64_t peak = gHeapPeak; live > peak && !gHeapPeak.compare_exchange_weak(peak, live);) {
+        }
+    }
+    return block;
+}
+
+void Uncount(void* block) {
+    if (block != nullptr) {
+        gHeapLive -= static_cast<int64_t>(malloc_usable_size(block));
+    }
+}
+
+} // namespace
+
+extern "C" {
+void* malloc(size_t size) noexcept {
+    return Counted(__libc_malloc(size));
+}
+void* calloc(size_t count, size_t size) noexcept {
+    return Counted(__libc_calloc(count, size));
+}
+void* realloc(void* block, size_t size) noexcept {
+    Uncount(block);
+    void* resized = __libc_realloc(block, size);
+    // A failed resize leaves the old block as it was.
+    return Counted(resized != nullptr || size == 0 ? resized : block);
+}
+void free(void* block) noexcept {
+    Uncount(block);
+    __libc_free(block);
+}
+void* memalign(size_t alignment, size_t size) noexcept {
+    return Counted(__libc_memalign(alignment, size));
+}
+void* aligned_alloc(size_t alignment, size_t size) noexcept {
+    return Counted(__libc_memalign(alignment, size));
+}
+int posix_memalign(void** block, size_t alignment, size_t size) noexcept {
+    *block = Counted(__libc_memalign(alignment, size));
+    return *block != nullptr || size == 0 ? 0 : ENOMEM;
+}
+}
+#endif
 
 namespace host {
 namespace {
@@ -107,10 +174,25 @@ size_t PoolBytesInUse() {
 }
 
 size_t HeapBytesInUse() {
-    if (__sanitizer_get_current_allocated_bytes != nullptr)
-        return __sanitizer_get_current_allocated_bytes();
-    const struct mallinfo2 heap = mallinfo2();
-    return heap.uordblks + heap.hblkhd;
+#ifdef HOST_COUNTS_HEAP
+    return static_cast<size_t>(gHeapLive.load());
+#else
+    return __sanitizer_get_current_allocated_bytes();
+#endif
+}
+
+size_t HeapPeakBytes() {
+#ifdef HOST_COUNTS_HEAP
+    return static_cast<size_t>(gHeapPeak.load());
+#else
+    return HeapBytesInUse();
+#endif
+}
+
+void ResetHeapPeak() {
+#ifdef HOST_COUNTS_HEAP
+    gHeapPeak = gHeapLive.load();
+#endif
 }
 
 size_t AllocationCount() {

@@ -12,6 +12,11 @@ size_t PoolBytesInUse();
 // the test itself holds, so compare two readings.
 size_t HeapBytesInUse();
 
+// The most that HeapBytesInUse read since the last ResetHeapPeak, counted at every allocation. Without the sanitizers
+// only; under them it is what is in use now.
+size_t HeapPeakBytes();
+void ResetHeapPeak();
+
 // How many pool allocations were asked for so far.
 size_t AllocationCount();
 

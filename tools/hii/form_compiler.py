@@ -163,8 +163,6 @@ def _read_host(head: Line, description: Description) -> Formset:
     host = next((each for each in description.formsets if each.name == host_name and each.host is None), None)
     if host is None:
         raise head.error(f"{host_name} is not a formset above with a package of its own")
-    if host.built_in:
-        raise head.error(f"formset {host_name} is built in, and setup reads only the first formset of its package")
     if any(pinned_string_ids([head])):
         raise head.error("the texts of a formset after another cannot fix their ids")
     return host
