@@ -53,7 +53,7 @@ protected:
 };
 
 // The failures are shared out over several tests, which run at the same time: a whole road takes about a second.
-constexpr size_t ALLOCATION_SHARDS = 16;
+constexpr size_t ALLOCATION_SHARDS = 24;
 
 class FailedAllocation : public HardStart, public testing::WithParamInterface<size_t> {};
 
