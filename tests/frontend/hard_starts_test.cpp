@@ -52,7 +52,7 @@ protected:
     }
 };
 
-// The failures are shared out over several tests, which run at the same time: a whole road takes about a second.
+// The failures are shared out over several tests, which run at the same time: a whole road takes about half a second.
 constexpr size_t ALLOCATION_SHARDS = 24;
 
 class FailedAllocation : public HardStart, public testing::WithParamInterface<size_t> {};
@@ -61,7 +61,8 @@ class FailedAllocation : public HardStart, public testing::WithParamInterface<si
 // cannot go on for want of memory may come back to setup.
 TEST_P(FailedAllocation, EndsInAnErrorABootOrSetup) {
     const auto runWithFailure = [&](size_t nth) {
-        InstallBoard();
+        // The smallest screen paints fastest.
+        InstallBoard({{640, 480}});
         FailAllocation(nth);
         if (EFI_ERROR(StartDriver()))
             return !AllocationFailurePending();
