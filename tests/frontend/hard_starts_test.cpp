@@ -4,6 +4,7 @@
 
 #include "board/board.h"
 #include "core/post/post_state.h"
+#include "core/variables/user_defaults.h"
 #include "frontend/nodes/screens.h"
 #include "frontend/simple/simple_mode.h"
 #include "frontend/variables.h"
@@ -32,13 +33,15 @@ protected:
         StoreGlobal(u"BootOrder", BytesOf({1}));
     }
 
-    // Presses DEL at POST and, if setup opens, leaves it without saving. Whether setup opened.
-    static bool OpenAndLeaveSetup(Machine& machine) {
+    // Presses DEL at POST and, if setup opens, runs `inSetup` and leaves without saving. Whether setup opened.
+    static bool OpenAndLeaveSetup(
+        Machine& machine, const std::function<void()>& inSetup = [] {}) {
         machine.RunUntil([] { return gPostState == POST_STATE_POST_FLOW; });
         host::PressKey(SCAN_DELETE);
         const bool opened = machine.RunUntil([] { return gPostState == POST_STATE_SETUP_RUNNING; }, 10s);
         if (opened) {
             machine.RunFor(1s);
+            inSetup();
             // A setting may open setup in the simple mode, which Esc does not leave.
             if (gCurrentPageTree != nullptr && gCurrentPageTree == gSimpleModeTree) {
                 host::PressKey(SCAN_F7);
@@ -112,12 +115,13 @@ protected:
     }
 };
 
-// Each variable that the driver or the board keeps under its own GUID: those that a first start and a save leave
-// behind, and those that only a tool or a request writes.
+// Each variable that the driver or the board keeps under its own GUID: those that a first start, the user's own
+// defaults and a save leave behind, and those that only a tool or a request writes.
 TEST_P(DamagedVariable, StillLetsSetupOpenAndTheOptionBoot) {
     RunOneBoot([&] {
         EnterSetup();
         ASSERT_EQ(Change("Fast Boot", 1), EFI_SUCCESS);
+        SaveUserDefaults();
         PressKey(SCAN_F10);
         Click("Ok");
         EXPECT_TRUE(GetMachine().RunToEnd());
@@ -135,6 +139,7 @@ TEST_P(DamagedVariable, StillLetsSetupOpenAndTheOptionBoot) {
             std::ranges::count(own, variable.name, &StoredEntry::name) == 0)
             own.push_back(variable);
     }
+    ASSERT_TRUE(std::ranges::count(own, u"UserDefaults", &StoredEntry::name));
     ASSERT_GT(own.size(), 20U);
     const Bytes saved = ExportStoredVariables();
 
@@ -148,7 +153,8 @@ TEST_P(DamagedVariable, StillLetsSetupOpenAndTheOptionBoot) {
             InstallBoard();
             ASSERT_EQ(StartDriver(), EFI_SUCCESS);
             Machine machine(board::HandOverToSetupDriver);
-            const bool opened = OpenAndLeaveSetup(machine);
+            // The user's own defaults are read only when they are asked for.
+            const bool opened = OpenAndLeaveSetup(machine, RestoreUserDefaults);
             // Random bytes in a password field are a password that nobody knows, which must be asked for.
             if (askedForPassword && variable.name == ENGINE_SETUP_VARIABLE_NAME && GetParam() == Damage::RandomBytes)
                 return;
