@@ -61,18 +61,21 @@ def test_setup_answers_after_random_keys_and_pointer_input(guest):
     if not in_setup(guest, resets):
         enter_again(guest)
     assert answers_f5(guest), "setup does not answer F5"
+    assert guest.screenshot().getcolors(FEW_COLOURS) is None, "the screen is blank"
     guest.press("esc")
-    screen = guest.wait_for_still_screen()
-    assert screen.getcolors(FEW_COLOURS) is None, "the screen is blank"
 
 
 def answers_f5(guest) -> bool:
-    """F5 asks for the defaults in either mode, once any dialog that is open has been closed with Esc."""
+    """F5 asks for the defaults in either mode, once any dialog that is open has been closed with Esc. The simple
+    mode's fans turn, so the screen never comes to rest."""
+    def asked() -> int:
+        return guest.log.count("Setup: dialog Load Optimized Defaults\n")
+
     for _ in range(ATTEMPTS):
-        guest.wait_for_still_screen()
+        before = asked()
         guest.press("f5")
         try:
-            guest.wait_for_log("Setup: dialog Load Optimized Defaults\n", ANSWER_TIME)
+            guest.wait_until(lambda: asked() > before, "the question for the defaults", ANSWER_TIME)
             return True
         except GuestError:
             guest.press("esc")
