@@ -3,8 +3,9 @@
 PYTHON := /usr/bin/python3 -B
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
+SOAK_EVENTS ?= 100000
 
-.PHONY: image run screenshots test test-host test-guest references bench fuzz coverage lint format prepare clean
+.PHONY: image run screenshots test test-host test-guest references soak bench fuzz coverage lint format prepare clean
 .NOTPARALLEL:
 
 # $(call build,FLAVOUR,TARGETS)
@@ -33,6 +34,11 @@ test-guest: prepare
 # Rewrites each picture in tests/references that no longer matches. Look at them before you commit.
 references:
 	@RENEW_REFERENCES=1 $(MAKE) --no-print-directory test-host
+
+# The long run of random input on the host; the test suite makes a short one. SOAK_SEED picks another sequence.
+soak: prepare
+	$(call build,host,frontend_tests)
+	@SOAK_EVENTS=$(SOAK_EVENTS) build/host/frontend_tests --gtest_filter='Soak.Random*'
 
 bench: prepare
 	$(call build,bench,all)

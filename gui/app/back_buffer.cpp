@@ -26,6 +26,8 @@ void CBackBuffer::SaveScreen() {
 
 void CBackBuffer::RestoreScreen() {
     Transfer(EfiBltBufferToVideo, m_savedScreen.get(), {0, 0, m_width, m_height});
+    // A copy of the whole display is megabytes of pool.
+    m_savedScreen.reset();
 }
 
 void CBackBuffer::Transfer(EFI_GRAPHICS_OUTPUT_BLT_OPERATION operation, const uint32_t* pixels, const Rect& rect) {

@@ -20,7 +20,8 @@ public:
     // Copies these parts of a screen-sized picture to the display.
     void BlitRects(std::span<const Rect> rects, const uint32_t* pixels);
 
-    // Keep the display's contents while something else draws on it. Restoring without a saved copy does nothing.
+    // Keep the display's contents while something else draws on it. Restoring gives the copy up; without one it does
+    // nothing.
     void SaveScreen();
     void RestoreScreen();
 

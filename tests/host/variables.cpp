@@ -128,6 +128,15 @@ void ProtectVariable(const std::u16string& name) {
     gProtectedNames.insert(name);
 }
 
+std::vector<StoredEntry> StoredVariables() {
+    std::vector<StoredEntry> entries;
+    for (const Variable& variable : gVariables) {
+        if (IsNonVolatile(variable))
+            entries.push_back({variable.name, variable.guid, variable.data});
+    }
+    return entries;
+}
+
 Bytes ExportStoredVariables() {
     Bytes blob;
     for (const Variable& variable : gVariables) {

@@ -26,6 +26,17 @@ bool VariableWriteFailurePending();
 // Makes every write of that name fail with EFI_WRITE_PROTECTED.
 void ProtectVariable(const std::u16string& name);
 
+struct StoredEntry {
+    std::u16string name;
+    EFI_GUID guid;
+    Bytes data;
+
+    bool operator==(const StoredEntry&) const = default;
+};
+
+// The non-volatile variables, in the order of the store.
+std::vector<StoredEntry> StoredVariables();
+
 // The non-volatile variables as one blob: equal blobs mean equal stores.
 Bytes ExportStoredVariables();
 void ImportStoredVariables(ByteSpan blob);
