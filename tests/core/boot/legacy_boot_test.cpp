@@ -2,6 +2,7 @@
 #include "core/boot/boot_menu.h"
 #include "core/boot/legacy_order.h"
 #include "core/variables/value_cache.h"
+#include "forms/storage/save.h"
 #include "platform/device_paths.h"
 #include "tests/host/hardware.h"
 #include "tests/host/reports.h"
@@ -128,6 +129,28 @@ TEST_F(LegacyBoot, EditingASlotRearrangesTheGroup) {
     EXPECT_EQ(ToUtf8(GetBootOptionName(gBootOptions[0])), "USB SATA Device 3 HDD");
     EXPECT_TRUE(IsBootMenuEntryDisabled(0, DisabledBy::EditedOrder));
     EXPECT_FALSE(IsBootMenuEntryDisabled(1, DisabledBy::EditedOrder));
+}
+
+TEST_F(LegacyBoot, ASaveMarksTheDevicesTakenOutOfAGroupAndListsTheirPaths) {
+    constexpr uint16_t OFF = 0xFFFF;
+    StoreOrder(MakeLegacyGroup(BBS_HARD_DISK, {1, 2, 3}));
+    Enumerate();
+    int orderChanges = 0;
+    OnProtocolInstall(BOOT_ORDER_CHANGED_GUID, [&] { ++orderChanges; });
+    ASSERT_EQ(SaveChanges(), EFI_SUCCESS);
+    EXPECT_EQ(StoredVariable(LEGACY_DEV_ORDER_NAME), MakeLegacyGroup(BBS_HARD_DISK, {1, 2, 3}));
+    EXPECT_EQ(orderChanges, 0);
+
+    SelectLegacyOption(0);
+    const size_t secondSlot = sizeof(LEGACY_GROUP_HEADER) + sizeof(uint16_t);
+    SetCachedValue(VARIABLE_LEGACY_DEV_ORDER, secondSlot, sizeof(OFF), &OFF);
+    ASSERT_EQ(ToBytes(GetVariableCopy(VARIABLE_LEGACY_DEV_ORDER)), MakeLegacyGroup(BBS_HARD_DISK, {1, 3, OFF}));
+    ASSERT_EQ(SaveChanges(), EFI_SUCCESS);
+    EXPECT_EQ(StoredVariable(LEGACY_DEV_ORDER_NAME), MakeLegacyGroup(BBS_HARD_DISK, {1, 3, 0xFF02}));
+    EXPECT_EQ(StoredVariable(u"DisabledDevs", BOOT_MANAGER_VARIABLE_GUID),
+              ToBytes(DevicePathBytes(DevicePathFromHandle(bios.table[2].DeviceHandle))));
+    EXPECT_EQ(orderChanges, 1);
+    EXPECT_EQ(ToBytes(GetVariableCopy(VARIABLE_LEGACY_DEV_ORDER)), MakeLegacyGroup(BBS_HARD_DISK, {1, 3, OFF}));
 }
 
 } // namespace
