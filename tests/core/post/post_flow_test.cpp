@@ -6,6 +6,8 @@
 #include "platform/protocols/board_post.h"
 #include "platform/protocols/cmos_failure.h"
 #include "platform/uefi/hii.h"
+#include "resources/strings/text_mode.h"
+#include "tests/host/clock.h"
 #include "tests/host/hardware.h"
 #include "tests/support/post_fixture.h"
 #include "tests/support/test_images.h"
@@ -199,6 +201,53 @@ TEST_F(PostFlow, TheBitmapFlowShowsTheBoardsPicture) {
     StoreBootFlow(BOOT_FLOW_SHOW_BITMAP);
     RunToEnd();
     EXPECT_EQ(shown, LEFT_COLOR);
+}
+
+TEST_F(PostFlow, ACallbackThatFindsNothingToDoSaysSoAndAnUnknownFlowAsksNothing) {
+    static EFI_STATUS imageStatus = EFI_SUCCESS;
+    static BOOT_FLOW_BITMAP_PROTOCOL bitmap{[](BOOT_FLOW_BITMAP_PROTOCOL*) EFIAPI { return EFI_ABORTED; },
+                                            [](BOOT_FLOW_BITMAP_PROTOCOL*, int64_t*, int64_t*, const uint8_t** image)
+                                                EFIAPI {
+                                                    static const Bytes notABitmap(16);
+                                                    *image = notABitmap.data();
+                                                    return imageStatus;
+                                                }};
+    ShowPostScreen();
+    struct Case {
+        BOOT_FLOW flow;
+        EFI_STATUS action;
+    };
+    const auto runAll = [](std::initializer_list<Case> cases) {
+        for (const Case& test : cases) {
+            SCOPED_TRACE(test.flow);
+            StoreBootFlow(test.flow);
+            EXPECT_EQ(RunBootFlowAction(), test.action);
+        }
+    };
+    runAll({{BOOT_FLOW_SHOW_BITMAP, EFI_NOT_FOUND},
+            {BOOT_FLOW_HOTKEY_BOOT, EFI_NOT_FOUND},
+            {BOOT_FLOW(0x7777), EFI_SUCCESS}});
+    EXPECT_EQ(RunBootFlowAfterBootFail(), EFI_SUCCESS);
+    InstallProtocolOnNewHandle(&bitmap);
+    runAll({{BOOT_FLOW_SHOW_BITMAP, EFI_ABORTED}});
+    imageStatus = EFI_DEVICE_ERROR;
+    runAll({{BOOT_FLOW_SHOW_BITMAP, EFI_DEVICE_ERROR}});
+}
+
+// No flow of the table shows a message; a board's own row may.
+TEST_F(PostFlow, AFlowsMessageStaysForItsTime) {
+    BOOT_FLOW_RECORD& record = *FindBootFlowRecord(BOOT_FLOW_REGISTERED_KEY);
+    const BOOT_FLOW_RECORD kept = record;
+    record.messageId = STRING_BOOT_POPUP_ENTER_SETUP;
+    record.messageSeconds = 2;
+    ShowPostScreen();
+    StoreBootFlow(BOOT_FLOW_REGISTERED_KEY);
+    EXPECT_EQ(RunBootFlowAction(), EFI_SUCCESS);
+    EXPECT_TRUE(ScreenShows("Enter Setup")) << ScreenText();
+    EXPECT_NE(gBootFlowMessageTimer, nullptr);
+    AdvanceClock(3s);
+    EXPECT_EQ(gBootFlowMessageTimer, nullptr);
+    record = kept;
 }
 
 TEST_F(PostFlow, LostSettingsAskTheUserWhoMayChooseSetup) {
