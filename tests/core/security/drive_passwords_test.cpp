@@ -43,6 +43,32 @@ TEST_F(DrivePasswords, ALockedDriveIsAskedForByItsNameAndTheBootGoesOnWithoutIt)
     EXPECT_EQ(StoredVariable(DRIVE_SECURITY_VARIABLE_NAME, DRIVE_SECURITY_VARIABLE_GUID).value_or(Bytes{}).at(0), 2);
 }
 
+TEST_F(DrivePasswords, TheRightPasswordUnlocksAndADriveOutOfTriesAsksForAPowerCycle) {
+    Drive drive(trail, u"DISK A");
+    drive.password = "PW";
+    drive.Install(3);
+    Drive spent(trail, u"DISK B", HDD_SECURITY_ENABLED | HDD_SECURITY_LOCKED | HDD_SECURITY_ATTEMPTS_USED_UP);
+    spent.Install(4);
+    InstallProtocolOnNewHandle<void>(nullptr, DRIVE_SECURITY_READY_GUID);
+    AddOption(1);
+    ASSERT_TRUE(PowerOn().RunUntil([] { return ScreenShows("DISK A"); }));
+    // The boxes drop keys that were typed ahead of them.
+    for (const char16_t character : std::u16string_view(u"x\r\rpw\r")) {
+        PressCharacter(character);
+        ASSERT_TRUE(PowerOn().RunUntil([] { return QueuedKeyCount() == 0; }));
+    }
+    PowerOn().RunFor(1s);
+    EXPECT_EQ(drive.unlocks.size(), 2U);
+    EXPECT_EQ(drive.status & HDD_SECURITY_LOCKED, 0);
+
+    ASSERT_TRUE(PowerOn().RunUntil([] { return ScreenShows("DISK B"); }));
+    EXPECT_TRUE(ScreenShows("Power-off the system and then power it on to unlock the drive"));
+    PressCharacter(u'\r');
+    RunToEnd();
+    EXPECT_THAT(spent.unlocks, testing::IsEmpty());
+    EXPECT_THAT(trail, testing::Contains("1"));
+}
+
 TEST_F(DrivePasswords, ADriveThatDoesNotAnswerIsLeftOutOfTheList) {
     std::vector<std::string> ignored;
     Drive first(ignored, u"FIRST", 0), silent(ignored, u"SILENT", 0), last(ignored, u"LAST", 0);
