@@ -2,9 +2,11 @@
 
 #include "core/boot/boot_menu.h"
 #include "core/boot/boot_options.h"
+#include "core/hooks/hooks.h"
 #include "core/post/boot_flows.h"
 #include "core/post/post_state.h"
 #include "core/strings/hii_strings.h"
+#include "platform/protocols/board_boot.h"
 #include "resources/strings/text_mode.h"
 #include "tests/host/hii.h"
 #include "tests/support/post_fixture.h"
@@ -116,10 +118,12 @@ TEST_F(BootPopup, TheChoiceBootsFirstAndTheOthersFollowWhileWithoutOneTheBootOrd
         ASSERT_EQ(trail.size(), 3U);
         EXPECT_EQ(trail.front(), chosen);
     });
+    // The board's handler notes that the popup was used.
     trail.clear();
     gBootPopupChoice = BOOT_POPUP_USE_DEFAULTS;
-    BootPopupSelection();
+    RunHook(HOOK_BOOT_POPUP_SELECTION, BootPopupSelection);
     EXPECT_THAT(trail, ElementsAre("2", "3", "1"));
+    EXPECT_EQ(StoredVariable(u"BbsPopupCalled", FAST_BOOT_VARIABLE_GUID), Bytes({0xAA, 0x55, 0xAA, 0x55}));
 
     trail.clear();
     gEnterSetupRequested = true;

@@ -1,5 +1,6 @@
 #include "core/boot/boot_launch.h"
 #include "core/post/boot_flows.h"
+#include "core/post/post_keys.h"
 #include "core/post/post_state.h"
 #include "core/post/post_wait.h"
 #include "core/security/passwords.h"
@@ -248,6 +249,25 @@ TEST_F(PostFlow, AFlowsMessageStaysForItsTime) {
     AdvanceClock(3s);
     EXPECT_EQ(gBootFlowMessageTimer, nullptr);
     record = kept;
+}
+
+TEST_F(PostFlow, ADriverWithALongTaskCanAskForThePostKeysAndEndTheirPolling) {
+    ShowPostScreen();
+    auto& keys = *LocateProtocol<POST_KEY_QUERY_PROTOCOL>();
+    BOOLEAN enterSetup = true;
+    uint32_t flow = 0;
+    EXPECT_EQ(keys.QueryPostKeys(nullptr, &flow), EFI_INVALID_PARAMETER);
+    EXPECT_EQ(keys.QueryPostKeys(&enterSetup, nullptr), EFI_INVALID_PARAMETER);
+    EXPECT_EQ(keys.QueryPostKeys(&enterSetup, &flow), EFI_NOT_READY);
+    EXPECT_FALSE(enterSetup);
+    PressKey(SCAN_DELETE);
+    EXPECT_EQ(keys.QueryPostKeys(&enterSetup, &flow), EFI_SUCCESS);
+    EXPECT_TRUE(enterSetup);
+    EXPECT_EQ(flow, BOOT_FLOW_NORMAL);
+
+    ASSERT_NE(gPostKeyTimer, nullptr);
+    keys.StopPostKeyTimer();
+    EXPECT_EQ(gPostKeyTimer, nullptr);
 }
 
 TEST_F(PostFlow, LostSettingsAskTheUserWhoMayChooseSetup) {
