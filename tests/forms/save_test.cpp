@@ -278,3 +278,20 @@ TEST(Orders, ADeletedOptionReturnsWithADiscardAndIsGoneAfterASave) {
     EXPECT_EQ(StoredVariable(u"Boot0002"), std::nullopt);
     EXPECT_EQ(AsOrder(*StoredVariable(u"BootOrder")), Order({1, 3}));
 }
+
+TEST(Orders, ADeletedDriverOptionLeavesItsOrderAndIsGoneAfterASave) {
+    StoreThreeBootOptions();
+    StoreLoadOption(u"Driver0001", u"First driver");
+    StoreLoadOption(u"Driver0002", u"Second driver");
+    StoreVariable(u"DriverOrder", EFI_GLOBAL_VARIABLE_GUID, {2, 0, 1, 0});
+    StartSetup();
+    EXPECT_EQ(DeleteDriverOption(3), EFI_NOT_FOUND);
+    EXPECT_EQ(DeleteDriverOption(2), EFI_SUCCESS);
+    EXPECT_THAT(CaptureMessageBoxes().shown, ElementsAre(StartsWith("SUCCESS")));
+    EXPECT_EQ(AsOrder(CachedBytes(u"DriverOrder")), Order({1}));
+    ASSERT_EQ(SaveChanges(), EFI_SUCCESS);
+    EXPECT_EQ(StoredVariable(u"Driver0002"), std::nullopt);
+    EXPECT_NE(StoredVariable(u"Driver0001"), std::nullopt);
+    EXPECT_EQ(AsOrder(*StoredVariable(u"DriverOrder")), Order({1}));
+    EXPECT_EQ(AsOrder(*StoredVariable(u"BootOrder")), Order({1, 2, 3}));
+}
