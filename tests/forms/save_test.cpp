@@ -1,14 +1,18 @@
 #include "forms/storage/save.h"
 
+#include "board/console/key_code_input.h"
 #include "board/forms/board_forms.h"
 #include "core/boot/boot_options.h"
 #include "core/startup/driver_entry.h"
+#include "core/text/text_screen.h"
 #include "core/variables/default_caches.h"
 #include "core/variables/default_orders.h"
 #include "forms/controls/load_option_edits.h"
 #include "forms/storage/config_strings.h"
 #include "forms/storage/form_values.h"
+#include "forms/text/engine_messages.h"
 #include "tests/forms/sample_fixture.h"
+#include "tests/host/console.h"
 #include "tests/host/machine.h"
 
 using namespace host;
@@ -113,6 +117,46 @@ TEST_F(Save, ASaveCountsItselfAndMarksANeededReset) {
     const uint64_t count = LoadLittleEndian(*StoredVariable(u"SetUpdateCountVar"));
     ASSERT_EQ(SaveChanges(), EFI_SUCCESS);
     EXPECT_EQ(LoadLittleEndian(*StoredVariable(u"SetUpdateCountVar")), count + 1);
+}
+
+// The prompts of the text-mode setup: Enter takes the first button, Esc counts as the second.
+TEST_F(Save, APromptThatIsDeclinedOrRefusedWritesNothingAndAnAcceptedOneLeavesSetup) {
+    ConnectKeyboard();
+    ConnectTextOutput();
+    ASSERT_EQ(board::InstallKeyCodeInput(), EFI_SUCCESS);
+    ASSERT_EQ(AllocateScreenBuffers(), EFI_SUCCESS);
+    const auto answer = [](bool (*prompt)(), bool yes) {
+        bool result = !yes;
+        Machine machine([&] { result = prompt(); });
+        machine.RunFor(100ms);
+        EXPECT_TRUE(ScreenShows(" Yes ")) << ScreenText();
+        yes ? PressCharacter(CHAR_CARRIAGE_RETURN) : PressKey(SCAN_ESC);
+        EXPECT_TRUE(machine.RunToEnd());
+        return result;
+    };
+    const auto saveAndExit = [] { return SaveChangesWithConfirm(gEngineMessageRecords[ENGINE_MESSAGE_SAVE_AND_EXIT]); };
+    Change("Fast Boot", 1);
+    EXPECT_FALSE(answer(saveAndExit, false));
+    EXPECT_FALSE(answer(SaveChangesAndResetPrompt, false));
+    EXPECT_FALSE(answer(ExitWithoutSavingPrompt, false));
+    EXPECT_THAT(VariableWrites(), IsEmpty());
+    EXPECT_EQ(ValueOf("Fast Boot"), 1);
+
+    Change("Limited", 10);
+    EXPECT_FALSE(answer(SaveChangesAndResetPrompt, true));
+    EXPECT_THAT(VariableWrites(), IsEmpty());
+    Change("Limited", 9);
+    EXPECT_TRUE(answer(SaveChangesAndResetPrompt, true));
+    EXPECT_TRUE(gSettingsSaved);
+    EXPECT_TRUE(gResetRequired);
+    EXPECT_EQ(StoredVariable(u"Setup")->at(offsetof(board::SetupVariable, FastBoot)), 1);
+
+    Change("Fast Boot", 0);
+    EXPECT_TRUE(answer(ExitWithoutSavingPrompt, true));
+    EXPECT_FALSE(gSettingsSaved);
+    EXPECT_TRUE(gResetRequired) << "the settings that were saved before still need the reset";
+    EXPECT_EQ(ValueOf("Fast Boot"), 1);
+    EXPECT_TRUE(answer(saveAndExit, true));
 }
 
 TEST(FailingWrites, EachLostEditIsReportedOnceAndStaysForTheNextSave) {
