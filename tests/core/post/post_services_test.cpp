@@ -6,6 +6,7 @@
 #include "core/strings/hii_strings.h"
 #include "core/text/text_colors.h"
 #include "core/text/text_screen.h"
+#include "resources/strings/text_mode.h"
 #include "tests/host/hii.h"
 #include "tests/support/post_fixture.h"
 
@@ -72,6 +73,31 @@ TEST_F(PostServices, MessagesGoToTheCursorInTheChosenColor) {
     }
     Services().PrintPostLine(u"\x1B[1;33;40mF8\r\nnext");
     EXPECT_EQ(CellOf("next").attribute, TEXT_LIGHT_GRAY) << "a new line starts in the message's colour";
+}
+
+TEST_F(PostServices, CallsThatComeTooEarlyOrLackAnArgumentAreRefused) {
+    ShowPostScreen();
+    POST_SCREEN_SERVICES_PROTOCOL& services = Services();
+    EXPECT_EQ(services.GetPostAttribute(nullptr), EFI_INVALID_PARAMETER);
+    services.SetPostAttribute(0x1F);
+    uint8_t attribute = 0;
+    EXPECT_EQ(services.GetPostAttribute(&attribute), EFI_SUCCESS);
+    EXPECT_EQ(attribute, 0x1F);
+    size_t column = 0;
+    EXPECT_EQ(services.GetPostCursor(&column, nullptr), EFI_INVALID_PARAMETER);
+    EXPECT_EQ(services.PrintPostLine(nullptr), EFI_INVALID_PARAMETER);
+    EXPECT_EQ(services.StartPostProgressBar(0, 0, 100, 10, 0), EFI_INVALID_PARAMETER);
+    EXPECT_EQ(services.StepPostProgressBar(), EFI_UNSUPPORTED);
+
+    POST_MENU_ITEM item{.TextId = STRING_BOOT_POPUP_ENTER_SETUP};
+    uint16_t selection = 0;
+    gPostState = POST_STATE_QUIET_LOGO;
+    EXPECT_EQ(services.ShowPostMenu(nullptr, 0, 0, &item, 1, &selection), EFI_NOT_READY)
+        << "a menu before the POST flow";
+
+    auto* bgrt = LocateProtocol<BGRT_INVALIDATE_PROTOCOL>();
+    ASSERT_NE(bgrt, nullptr);
+    EXPECT_EQ(bgrt->InvalidateBootLogoTable(), EFI_SUCCESS);
 }
 
 TEST_F(PostServices, AnOverrideTakesTheBoxesAndMayOwnTheState) {
