@@ -1,5 +1,6 @@
 #include "core/boot/boot_launch.h"
 #include "core/post/boot_flows.h"
+#include "core/post/cmos_failure.h"
 #include "core/post/post_keys.h"
 #include "core/post/post_state.h"
 #include "core/post/post_wait.h"
@@ -287,6 +288,44 @@ TEST_F(PostFlow, LostSettingsAskTheUserWhoMayChooseSetup) {
         StoreVariable(u"CMOSfailflag", CMOS_FAIL_FLAG_VARIABLE_GUID, {7, 1});
         RunOneBoot([&] { EXPECT_EQ(RunToEnd().at(0), answer == 1 ? "setup" : "1"); });
         EXPECT_EQ(StoredVariable(u"CMOSfailflag"), (Bytes{7, 0}));
+    }
+}
+
+// A hand-over boot is meant to be silent: the settings decide whether the board hears of it and the user is asked.
+TEST_F(PostFlow, OnAHandOverBootTheSettingsDecideAboutTheCmosQuestion) {
+    static int notified = 0;
+    static int asked = 0;
+    static CMOS_FAIL_STATE_PROTOCOL state{.Ask =
+                                              [](uint8_t* answer) EFIAPI {
+                                                  ++asked;
+                                                  *answer = 0;
+                                                  return EFI_SUCCESS;
+                                              },
+                                          .Notify =
+                                              []() EFIAPI {
+                                                  ++notified;
+                                                  state.SettingsLost = 1;
+                                              }};
+    static CMOS_FAIL_CHECK_PROTOCOL check{[](CMOS_FAIL_STATE_PROTOCOL*) EFIAPI { return EFI_SUCCESS; }};
+    InstallProtocolOnNewHandle(&state);
+    InstallProtocolOnNewHandle(&check);
+    ShowPostScreen();
+    StoreBootFlow(BOOT_FLOW_HAND_OFF);
+    struct Case {
+        uint8_t check, mode, prompt, reason;
+        int notified, asked;
+    };
+    for (const Case& test : {Case{0, 0, 0, 0, 0, 0}, Case{1, 2, 0, 0, 0, 0}, Case{1, 0, 0, 0, 1, 0},
+                             Case{0, 0, 1, 0x0B, 0, 1}, Case{0, 0, 1, 0x0A, 0, 0}}) {
+        StoreSetupByte(offsetof(SETUP_VARIABLE, HandOverCheck), test.check);
+        StoreSetupByte(offsetof(SETUP_VARIABLE, HandOverCheckMode), test.mode);
+        StoreSetupByte(offsetof(SETUP_VARIABLE, CmosPromptEnabled), test.prompt);
+        StoreSetupByte(offsetof(SETUP_VARIABLE, CmosPromptReason), test.reason);
+        notified = asked = 0;
+        HandleCmosFailure();
+        EXPECT_EQ(notified, test.notified) << int(test.check) << int(test.mode);
+        EXPECT_EQ(asked, test.asked) << int(test.prompt) << int(test.reason);
+        EXPECT_EQ(state.SettingsLost, 0);
     }
 }
 
