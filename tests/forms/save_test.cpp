@@ -10,7 +10,9 @@
 #include "forms/controls/load_option_edits.h"
 #include "forms/storage/config_strings.h"
 #include "forms/storage/form_values.h"
+#include "forms/storage/variable_config_access.h"
 #include "forms/text/engine_messages.h"
+#include "platform/device_paths.h"
 #include "tests/forms/sample_fixture.h"
 #include "tests/host/console.h"
 #include "tests/host/machine.h"
@@ -60,6 +62,27 @@ void LogSignal(const EFI_GUID& signal, const char* mark) {
     OnProtocolInstall(signal, [mark] { VariableWrites().emplace_back(mark); });
 }
 
+// "GUID=…&NAME=…&PATH=…" of a request or configuration for the whole-variable access.
+std::u16string ConfigHeader(const EFI_GUID& guid, std::u16string_view name, ByteSpan path) {
+    std::string text = "GUID=";
+    char digits[8];
+    for (const uint8_t byte : AsBytes(guid)) {
+        snprintf(digits, sizeof(digits), "%02x", byte);
+        text += digits;
+    }
+    text += "&NAME=";
+    for (const char16_t character : name) {
+        snprintf(digits, sizeof(digits), "%04x", character);
+        text += digits;
+    }
+    text += "&PATH=";
+    for (const uint8_t byte : path) {
+        snprintf(digits, sizeof(digits), "%02x", byte);
+        text += digits;
+    }
+    return ToUtf16(text);
+}
+
 } // namespace
 
 TEST(SaveAcrossBoots, ABufferIsRoutedWholeAtTheSaveAndNotBefore) {
@@ -89,6 +112,41 @@ TEST_F(Save, TheNetworkDriversOwnVarStoreIsNeverWritten) {
     variable.Guid = "A31ABB16-C627-475B-988E-7EE0776740F3"_guid;
     EXPECT_EQ(WriteVariableThroughHii(variable, Bytes{4, 5, 6}), EFI_SUCCESS);
     EXPECT_THAT(driver.routed, ElementsAre("OFFSET=0&WIDTH=3&VALUE=030201"));
+}
+
+TEST_F(Save, AWholeVariableIsReadAndWrittenThroughItsConfigurationStrings) {
+    EFI_HII_CONFIG_ACCESS_PROTOCOL& access = VARIABLE_CONFIG_ACCESS;
+    const EFI_HANDLE device = AddPciDevice(9, 0);
+    const Bytes path = ToBytes(DevicePathBytes(DevicePathFromHandle(device)));
+    const std::u16string header = ConfigHeader(SAMPLE_GUID, u"SampleBytes", path);
+    const char16_t* progress = nullptr;
+    char16_t* results = nullptr;
+    const auto extract = [&](const std::u16string& request) {
+        const EFI_STATUS status = access.ExtractConfig(&access, request.c_str(), &progress, &results);
+        const std::string text = EFI_ERROR(status) ? "" : ToUtf8(results);
+        if (results != nullptr)
+            gBS->FreePool(std::exchange(results, nullptr));
+        return std::pair(status, text);
+    };
+    EXPECT_THAT(extract(header).second, testing::EndsWith("&OFFSET=0&WIDTH=4&VALUE=04030201"));
+    EXPECT_THAT(extract(header + u"&OFFSET=1&WIDTH=2").second, testing::HasSubstr("VALUE=0302"));
+    const std::u16string strange = header + u"&LABEL=1";
+    EXPECT_EQ(extract(strange).first, EFI_INVALID_PARAMETER);
+    EXPECT_EQ(std::u16string_view(progress), u"&LABEL=1");
+    EXPECT_EQ(extract(ConfigHeader(SAMPLE_GUID, u"Missing", path)).first, EFI_NOT_FOUND);
+    EXPECT_EQ(extract(u"NAME=00").first, EFI_INVALID_PARAMETER);
+    EXPECT_EQ(access.ExtractConfig(&access, header.c_str(), nullptr, &results), EFI_INVALID_PARAMETER);
+
+    const auto route = [&](const std::u16string& configuration) {
+        return access.RouteConfig(&access, configuration.c_str(), &progress);
+    };
+    EXPECT_EQ(route(header + u"&OFFSET=1&WIDTH=1&VALUE=09"), EFI_SUCCESS);
+    EXPECT_EQ(StoredVariable(u"SampleBytes", SAMPLE_GUID), Bytes({1, 9, 3, 4}));
+    EXPECT_EQ(route(ConfigHeader(SAMPLE_GUID, u"Fresh", path) + u"&OFFSET=2&WIDTH=1&VALUE=07"), EFI_SUCCESS);
+    EXPECT_EQ(StoredVariable(u"Fresh", SAMPLE_GUID), Bytes({0, 0, 7}));
+    EXPECT_EQ(route(ConfigHeader(SAMPLE_GUID, u"Nowhere", {}) + u"&OFFSET=0&WIDTH=1&VALUE=01"), EFI_NOT_FOUND);
+    EXPECT_FALSE(StoredVariable(u"Nowhere", SAMPLE_GUID));
+    EXPECT_EQ(access.RouteConfig(&access, header.c_str(), nullptr), EFI_INVALID_PARAMETER);
 }
 
 TEST_F(Save, ARefusedSaveDoesNothingAndACorrectedOneKeepsItsOrder) {
