@@ -4,6 +4,7 @@
 #include "core/post/post_keys.h"
 #include "core/post/post_state.h"
 #include "core/strings/hii_strings.h"
+#include "core/text/post_message_window.h"
 #include "core/text/text_colors.h"
 #include "core/text/text_screen.h"
 #include "resources/strings/text_mode.h"
@@ -73,6 +74,18 @@ TEST_F(PostServices, MessagesGoToTheCursorInTheChosenColor) {
     }
     Services().PrintPostLine(u"\x1B[1;33;40mF8\r\nnext");
     EXPECT_EQ(CellOf("next").attribute, TEXT_LIGHT_GRAY) << "a new line starts in the message's colour";
+}
+
+TEST_F(PostServices, MessagesBelowTheWindowScrollItUp) {
+    ShowPostScreen();
+    ASSERT_EQ(Services().ShowPostTextScreen(), EFI_SUCCESS);
+    const size_t last = std::min(gPostMessageWindow.bottomRow, gScreenRows - 1);
+    Services().SetPostCursor(0, last - 1);
+    for (const char16_t* line : {u"first", u"second", u"third"})
+        Services().PrintPostLine(line);
+    EXPECT_EQ(ScreenRow(last - 2), "first");
+    EXPECT_EQ(ScreenRow(last - 1), "second");
+    EXPECT_EQ(ScreenRow(last), "third");
 }
 
 TEST_F(PostServices, CallsThatComeTooEarlyOrLackAnArgumentAreRefused) {
