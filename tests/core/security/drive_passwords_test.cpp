@@ -1,6 +1,8 @@
 #include "core/security/drive_list.h"
 #include "core/security/drive_passwords.h"
+#include "core/strings/hii_strings.h"
 #include "platform/protocols/post_codes.h"
+#include "tests/host/hii.h"
 #include "tests/host/reports.h"
 #include "tests/support/post_fixture.h"
 #include "tests/support/security_drive.h"
@@ -80,6 +82,30 @@ TEST_F(DrivePasswords, ADriveThatDoesNotAnswerIsLeftOutOfTheList) {
     ASSERT_NE(GetSecurityDriveEntry(1), nullptr);
     EXPECT_EQ(GetSecurityDriveEntry(1)->Security, &last);
     EXPECT_EQ(GetSecurityDriveEntry(2), nullptr);
+}
+
+TEST_F(DrivePasswords, ADriveIsNamedByItsModelItsChannelOrItsNumber) {
+    std::vector<std::string> ignored;
+    Drive numbered(ignored, u"FIRST", 0), unplaced(ignored, u"LOST", 0), placed(ignored, u"THIRD", 0),
+        late(ignored, u"FOURTH", 0), modelOnly(ignored, u"FIFTH", 0);
+    numbered.Mode = unplaced.Mode = late.Mode = HDD_SECURITY_MODE(0);
+    unplaced.Mode = placed.Mode = HDD_SECURITY_MODE_CHANNEL;
+    static EFI_DISK_INFO_PROTOCOL diskInfo{.WhichIde = [](EFI_DISK_INFO_PROTOCOL*, uint32_t* channel, uint32_t* device)
+                                                           EFIAPI {
+                                                               std::tie(*channel, *device) = std::tuple(2, 0);
+                                                               return EFI_SUCCESS;
+                                                           }};
+    for (uint8_t device = 3; Drive * drive : {&numbered, &unplaced, &placed, &late, &modelOnly}) {
+        drive->Install(device++);
+        if (drive == &placed)
+            InstallProtocol(&drive->handle, &diskInfo);
+    }
+    ShowPostScreen();
+    ASSERT_EQ(EnumerateSecurityDrives(), 4);
+    std::vector<std::string> names;
+    for (uint16_t index = 0; index < 4; ++index)
+        names.push_back(HiiText(gEngineHiiHandle, GetSecurityDriveEntry(index)->DisplayNameId));
+    EXPECT_THAT(names, ElementsAre("HDD0:FIRST", "P2:THIRD", "P2:FOURTH", "FIFTH"));
 }
 
 } // namespace
