@@ -3,6 +3,7 @@
 #include "board/forms/board_forms.h"
 #include "board/health/monitor_health.h"
 #include "core/setup_data/records.h"
+#include "core/setup_data/setup_data.h"
 #include "platform/text.h"
 #include "tests/host/variables.h"
 #include "tests/support/setup_engine.h"
@@ -43,4 +44,28 @@ TEST(DriverHealth, AControllerThatNeedsRepairIsRepairedOnceAndThenHealthy) {
     EXPECT_EQ(std::count(VariableWrites().begin(), VariableWrites().end(), ToUtf8(board::CalibrationVariable::NAME)),
               1);
     EXPECT_THAT(ControllerLines(3)[1], EndsWith("     Healthy"));
+}
+
+TEST(DriverHealth, AControllerThatNeedsConfigurationLinksItsFormAndShowsItsMessages) {
+    StartBoardAndDriver();
+    ASSERT_EQ(board::InstallMonitorHealth(), EFI_SUCCESS);
+    std::vector<std::string>& shown = CaptureMessageBoxes().shown;
+    EnterEngineSetup();
+    ASSERT_EQ(UpdateDriverHealthControllerCount(0), EFI_SUCCESS);
+    SETUP_CONTROL_RECORD line{.PageId = 7, .TargetPageId = NO_PAGE};
+    shown.clear();
+    ProcessDriverHealthController(line, 2);
+    ASSERT_NE(line.TargetPageId, NO_PAGE);
+    const SETUP_PAGE_RECORD* form = nullptr;
+    for (const SETUP_PAGE_RECORD* page : gPageTable)
+        if (page->PageId == line.TargetPageId)
+            form = page;
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->ParentPageId, 7);
+    EXPECT_EQ(form->Flags & PAGE_FLAG_NOT_IN_MENU, 0U);
+    EXPECT_EQ(shown.size(), 1U);
+
+    SETUP_CONTROL_RECORD beyond{.TargetPageId = NO_PAGE};
+    ProcessDriverHealthController(beyond, 3);
+    EXPECT_EQ(beyond.TargetPageId, NO_PAGE);
 }

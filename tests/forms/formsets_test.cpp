@@ -272,3 +272,15 @@ TEST(RunTimeFormsets, ASecondFormsetThatCannotBeShownLeavesTheFirstWorking) {
         ApplyPackageChanges();
     }
 }
+
+TEST(SetupData, APageRecordIsFoundByItsIndexOnceThereIsATable) {
+    SETUP_PAGE_RECORD* page = nullptr;
+    EXPECT_EQ(GetPageRecord(0, page), EFI_NOT_READY);
+    StartBoardAndDriver();
+    EnterEngineSetup();
+    ASSERT_GT(GetPageCount(), 0U);
+    EXPECT_EQ(GetPageRecord(GetPageCount() - 1, page), EFI_SUCCESS);
+    EXPECT_EQ(page, gPageTable.back());
+    EXPECT_EQ(GetPageRecord(GetPageCount(), page), EFI_INVALID_PARAMETER);
+    EXPECT_EQ(page, nullptr);
+}

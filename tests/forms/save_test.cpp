@@ -1,14 +1,20 @@
 #include "forms/storage/save.h"
 
+#include "board/console/key_code_input.h"
 #include "board/forms/board_forms.h"
 #include "core/boot/boot_options.h"
 #include "core/startup/driver_entry.h"
+#include "core/text/text_screen.h"
 #include "core/variables/default_caches.h"
 #include "core/variables/default_orders.h"
 #include "forms/controls/load_option_edits.h"
 #include "forms/storage/config_strings.h"
 #include "forms/storage/form_values.h"
+#include "forms/storage/variable_config_access.h"
+#include "forms/text/engine_messages.h"
+#include "platform/device_paths.h"
 #include "tests/forms/sample_fixture.h"
+#include "tests/host/console.h"
 #include "tests/host/machine.h"
 
 using namespace host;
@@ -56,6 +62,27 @@ void LogSignal(const EFI_GUID& signal, const char* mark) {
     OnProtocolInstall(signal, [mark] { VariableWrites().emplace_back(mark); });
 }
 
+// "GUID=…&NAME=…&PATH=…" of a request or configuration for the whole-variable access.
+std::u16string ConfigHeader(const EFI_GUID& guid, std::u16string_view name, ByteSpan path) {
+    std::string text = "GUID=";
+    char digits[8];
+    for (const uint8_t byte : AsBytes(guid)) {
+        snprintf(digits, sizeof(digits), "%02x", byte);
+        text += digits;
+    }
+    text += "&NAME=";
+    for (const char16_t character : name) {
+        snprintf(digits, sizeof(digits), "%04x", character);
+        text += digits;
+    }
+    text += "&PATH=";
+    for (const uint8_t byte : path) {
+        snprintf(digits, sizeof(digits), "%02x", byte);
+        text += digits;
+    }
+    return ToUtf16(text);
+}
+
 } // namespace
 
 TEST(SaveAcrossBoots, ABufferIsRoutedWholeAtTheSaveAndNotBefore) {
@@ -87,6 +114,41 @@ TEST_F(Save, TheNetworkDriversOwnVarStoreIsNeverWritten) {
     EXPECT_THAT(driver.routed, ElementsAre("OFFSET=0&WIDTH=3&VALUE=030201"));
 }
 
+TEST_F(Save, AWholeVariableIsReadAndWrittenThroughItsConfigurationStrings) {
+    EFI_HII_CONFIG_ACCESS_PROTOCOL& access = VARIABLE_CONFIG_ACCESS;
+    const EFI_HANDLE device = AddPciDevice(9, 0);
+    const Bytes path = ToBytes(DevicePathBytes(DevicePathFromHandle(device)));
+    const std::u16string header = ConfigHeader(SAMPLE_GUID, u"SampleBytes", path);
+    const char16_t* progress = nullptr;
+    char16_t* results = nullptr;
+    const auto extract = [&](const std::u16string& request) {
+        const EFI_STATUS status = access.ExtractConfig(&access, request.c_str(), &progress, &results);
+        const std::string text = EFI_ERROR(status) ? "" : ToUtf8(results);
+        if (results != nullptr)
+            gBS->FreePool(std::exchange(results, nullptr));
+        return std::pair(status, text);
+    };
+    EXPECT_THAT(extract(header).second, testing::EndsWith("&OFFSET=0&WIDTH=4&VALUE=04030201"));
+    EXPECT_THAT(extract(header + u"&OFFSET=1&WIDTH=2").second, testing::HasSubstr("VALUE=0302"));
+    const std::u16string strange = header + u"&LABEL=1";
+    EXPECT_EQ(extract(strange).first, EFI_INVALID_PARAMETER);
+    EXPECT_EQ(std::u16string_view(progress), u"&LABEL=1");
+    EXPECT_EQ(extract(ConfigHeader(SAMPLE_GUID, u"Missing", path)).first, EFI_NOT_FOUND);
+    EXPECT_EQ(extract(u"NAME=00").first, EFI_INVALID_PARAMETER);
+    EXPECT_EQ(access.ExtractConfig(&access, header.c_str(), nullptr, &results), EFI_INVALID_PARAMETER);
+
+    const auto route = [&](const std::u16string& configuration) {
+        return access.RouteConfig(&access, configuration.c_str(), &progress);
+    };
+    EXPECT_EQ(route(header + u"&OFFSET=1&WIDTH=1&VALUE=09"), EFI_SUCCESS);
+    EXPECT_EQ(StoredVariable(u"SampleBytes", SAMPLE_GUID), Bytes({1, 9, 3, 4}));
+    EXPECT_EQ(route(ConfigHeader(SAMPLE_GUID, u"Fresh", path) + u"&OFFSET=2&WIDTH=1&VALUE=07"), EFI_SUCCESS);
+    EXPECT_EQ(StoredVariable(u"Fresh", SAMPLE_GUID), Bytes({0, 0, 7}));
+    EXPECT_EQ(route(ConfigHeader(SAMPLE_GUID, u"Nowhere", {}) + u"&OFFSET=0&WIDTH=1&VALUE=01"), EFI_NOT_FOUND);
+    EXPECT_FALSE(StoredVariable(u"Nowhere", SAMPLE_GUID));
+    EXPECT_EQ(access.RouteConfig(&access, header.c_str(), nullptr), EFI_INVALID_PARAMETER);
+}
+
 TEST_F(Save, ARefusedSaveDoesNothingAndACorrectedOneKeepsItsOrder) {
     LogSignal(SETUP_SAVED_GUID, "saved");
     LogSignal(SETUP_SAVE_FINISHED_GUID, "finished");
@@ -113,6 +175,46 @@ TEST_F(Save, ASaveCountsItselfAndMarksANeededReset) {
     const uint64_t count = LoadLittleEndian(*StoredVariable(u"SetUpdateCountVar"));
     ASSERT_EQ(SaveChanges(), EFI_SUCCESS);
     EXPECT_EQ(LoadLittleEndian(*StoredVariable(u"SetUpdateCountVar")), count + 1);
+}
+
+// The prompts of the text-mode setup: Enter takes the first button, Esc counts as the second.
+TEST_F(Save, APromptThatIsDeclinedOrRefusedWritesNothingAndAnAcceptedOneLeavesSetup) {
+    ConnectKeyboard();
+    ConnectTextOutput();
+    ASSERT_EQ(board::InstallKeyCodeInput(), EFI_SUCCESS);
+    ASSERT_EQ(AllocateScreenBuffers(), EFI_SUCCESS);
+    const auto answer = [](bool (*prompt)(), bool yes) {
+        bool result = !yes;
+        Machine machine([&] { result = prompt(); });
+        machine.RunFor(100ms);
+        EXPECT_TRUE(ScreenShows(" Yes ")) << ScreenText();
+        yes ? PressCharacter(CHAR_CARRIAGE_RETURN) : PressKey(SCAN_ESC);
+        EXPECT_TRUE(machine.RunToEnd());
+        return result;
+    };
+    const auto saveAndExit = [] { return SaveChangesWithConfirm(gEngineMessageRecords[ENGINE_MESSAGE_SAVE_AND_EXIT]); };
+    Change("Fast Boot", 1);
+    EXPECT_FALSE(answer(saveAndExit, false));
+    EXPECT_FALSE(answer(SaveChangesAndResetPrompt, false));
+    EXPECT_FALSE(answer(ExitWithoutSavingPrompt, false));
+    EXPECT_THAT(VariableWrites(), IsEmpty());
+    EXPECT_EQ(ValueOf("Fast Boot"), 1);
+
+    Change("Limited", 10);
+    EXPECT_FALSE(answer(SaveChangesAndResetPrompt, true));
+    EXPECT_THAT(VariableWrites(), IsEmpty());
+    Change("Limited", 9);
+    EXPECT_TRUE(answer(SaveChangesAndResetPrompt, true));
+    EXPECT_TRUE(gSettingsSaved);
+    EXPECT_TRUE(gResetRequired);
+    EXPECT_EQ(StoredVariable(u"Setup")->at(offsetof(board::SetupVariable, FastBoot)), 1);
+
+    Change("Fast Boot", 0);
+    EXPECT_TRUE(answer(ExitWithoutSavingPrompt, true));
+    EXPECT_FALSE(gSettingsSaved);
+    EXPECT_TRUE(gResetRequired) << "the settings that were saved before still need the reset";
+    EXPECT_EQ(ValueOf("Fast Boot"), 1);
+    EXPECT_TRUE(answer(saveAndExit, true));
 }
 
 TEST(FailingWrites, EachLostEditIsReportedOnceAndStaysForTheNextSave) {
@@ -277,4 +379,21 @@ TEST(Orders, ADeletedOptionReturnsWithADiscardAndIsGoneAfterASave) {
     StartSetup();
     EXPECT_EQ(StoredVariable(u"Boot0002"), std::nullopt);
     EXPECT_EQ(AsOrder(*StoredVariable(u"BootOrder")), Order({1, 3}));
+}
+
+TEST(Orders, ADeletedDriverOptionLeavesItsOrderAndIsGoneAfterASave) {
+    StoreThreeBootOptions();
+    StoreLoadOption(u"Driver0001", u"First driver");
+    StoreLoadOption(u"Driver0002", u"Second driver");
+    StoreVariable(u"DriverOrder", EFI_GLOBAL_VARIABLE_GUID, {2, 0, 1, 0});
+    StartSetup();
+    EXPECT_EQ(DeleteDriverOption(3), EFI_NOT_FOUND);
+    EXPECT_EQ(DeleteDriverOption(2), EFI_SUCCESS);
+    EXPECT_THAT(CaptureMessageBoxes().shown, ElementsAre(StartsWith("SUCCESS")));
+    EXPECT_EQ(AsOrder(CachedBytes(u"DriverOrder")), Order({1}));
+    ASSERT_EQ(SaveChanges(), EFI_SUCCESS);
+    EXPECT_EQ(StoredVariable(u"Driver0002"), std::nullopt);
+    EXPECT_NE(StoredVariable(u"Driver0001"), std::nullopt);
+    EXPECT_EQ(AsOrder(*StoredVariable(u"DriverOrder")), Order({1}));
+    EXPECT_EQ(AsOrder(*StoredVariable(u"BootOrder")), Order({1, 2, 3}));
 }

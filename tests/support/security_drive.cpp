@@ -25,8 +25,15 @@ EFI_STATUS EFIAPI ReadPasswordStatus(HDD_SECURITY_PROTOCOL* self, uint32_t* stat
 }
 
 EFI_STATUS EFIAPI UnlockDrive(HDD_SECURITY_PROTOCOL* self, HDD_PASSWORD_KIND, const HDD_PASSWORD* password) {
-    DriveOf(self).unlocks.push_back(ToBytes(AsBytes(*password)));
-    return EFI_ACCESS_DENIED;
+    SecurityDrive& drive = DriveOf(self);
+    drive.unlocks.push_back(ToBytes(AsBytes(*password)));
+    Bytes expected(sizeof(HDD_PASSWORD));
+    std::copy(drive.password.begin(), drive.password.end(), expected.begin());
+    if (drive.password.empty() || drive.unlocks.back() != expected) {
+        return EFI_ACCESS_DENIED;
+    }
+    drive.status &= ~HDD_SECURITY_LOCKED;
+    return EFI_SUCCESS;
 }
 
 EFI_STATUS EFIAPI SetDrivePassword(HDD_SECURITY_PROTOCOL* self, HDD_PASSWORD_KIND, const HDD_PASSWORD*, uint16_t) {

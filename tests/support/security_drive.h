@@ -1,5 +1,5 @@
 // A drive with the ATA security feature, on a PCI function of its own, with a password unless told otherwise. It
-// refuses every password, and notes what it is asked for in the trail that it is given.
+// refuses every password but the one it is given, and notes what it is asked for in the trail that it is given.
 #pragma once
 
 #include <string>
@@ -18,6 +18,8 @@ struct SecurityDrive : HDD_SECURITY_PROTOCOL {
 
     uint16_t status;
     bool answers = true;
+    // Upper case, as the drive sees it; empty: nothing unlocks it.
+    std::string password;
     std::vector<std::string>& trail;
     // The passwords that unlock was called with.
     std::vector<Bytes> unlocks;

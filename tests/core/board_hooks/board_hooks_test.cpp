@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/board_hooks/boot_hooks.h"
+#include "core/board_hooks/page_overrides.h"
 #include "core/board_hooks/post_hooks.h"
 #include "core/board_hooks/setup_hooks.h"
 #include "core/hooks/hooks.h"
@@ -292,6 +293,25 @@ TEST(BoardHooks, TheHandlersThatNeedNoProtocol) {
     StoreVariable(u"LastBoot", FAST_BOOT_VARIABLE_GUID, {1});
     DeleteLastBootVariable();
     EXPECT_FALSE(StoredVariable(u"LastBoot", FAST_BOOT_VARIABLE_GUID));
+}
+
+// The list's first menu is taken when it is for every flow or for the current one, up to the next menu or an empty row.
+TEST(BoardHooks, TheBootFlowPagesAreTheRowsOfTheFirstMenuWhenItFits) {
+    constexpr EFI_GUID FORMS = "5E1C0B2A-7D3F-4A86-9C21-3B4D5E6F7A8B"_guid;
+    const PageSelector menus[] = {{BOOT_FLOW_MENU_HEADER_GUID, BOOT_FLOW_BOOT_TO_SETUP},
+                                  {FORMS, 1},
+                                  {FORMS, 2},
+                                  {BOOT_FLOW_MENU_HEADER_GUID, BOOT_FLOW_NORMAL},
+                                  {FORMS, 3}};
+    EXPECT_EQ(SelectBootFlowPages(menus, BOOT_FLOW_BOOT_TO_SETUP).size(), 2U);
+    EXPECT_TRUE(SelectBootFlowPages(menus, BOOT_FLOW_BOOT_POPUP).empty());
+    const std::span<const PageSelector> forAll = std::span(menus).subspan(3);
+    ASSERT_EQ(SelectBootFlowPages(forAll, BOOT_FLOW_BOOT_POPUP).size(), 1U);
+    EXPECT_EQ(SelectBootFlowPages(forAll, BOOT_FLOW_BOOT_POPUP)[0].formId, 3);
+    const PageSelector cut[] = {
+        {BOOT_FLOW_MENU_HEADER_GUID, BOOT_FLOW_NORMAL}, {FORMS, 1}, {EFI_GUID{}, 0}, {FORMS, 2}};
+    EXPECT_EQ(SelectBootFlowPages(cut, BOOT_FLOW_NORMAL).size(), 1U);
+    EXPECT_TRUE(SelectBootFlowPages(std::span(menus).subspan(1), BOOT_FLOW_NORMAL).empty()) << "no menu header";
 }
 
 } // namespace host

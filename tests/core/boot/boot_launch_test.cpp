@@ -6,6 +6,7 @@
 #include "platform/protocols/post_codes.h"
 #include "platform/protocols/post_signals.h"
 #include "platform/uefi/driver_model.h"
+#include "platform/uefi/usb.h"
 #include "tests/host/reports.h"
 #include "tests/support/post_fixture.h"
 
@@ -17,6 +18,64 @@ using testing::IsEmpty;
 
 Bytes FilePath(EFI_HANDLE volume, std::u16string_view name) {
     return ToBytes(DevicePathBytes(FileDevicePath(volume, name).get()));
+}
+
+// A USB device whose mass-storage driver has put a file system on the stick that it reads.
+struct UsbStorageDevice : EFI_USB_IO_PROTOCOL {
+    static constexpr uint8_t SERIAL_STRING = 3;
+
+    UsbStorageDevice(FileSystem& stick, std::u16string_view serialNumber) : serial(serialNumber) {
+        UsbGetDeviceDescriptor = [](EFI_USB_IO_PROTOCOL* self, EFI_USB_DEVICE_DESCRIPTOR* descriptor) EFIAPI {
+            *descriptor = static_cast<UsbStorageDevice*>(self)->descriptor;
+            return EFI_SUCCESS;
+        };
+        UsbGetSupportedLanguages = [](EFI_USB_IO_PROTOCOL*, uint16_t** languages, uint16_t* size) EFIAPI {
+            static uint16_t english = 0x409;
+            std::tie(*languages, *size) = std::tuple(&english, sizeof(english));
+            return EFI_SUCCESS;
+        };
+        UsbGetStringDescriptor = [](EFI_USB_IO_PROTOCOL* self, uint16_t, uint8_t id, char16_t** text) EFIAPI {
+            const std::u16string& serial = static_cast<UsbStorageDevice*>(self)->serial;
+            if (id != SERIAL_STRING || serial.empty())
+                return EFI_NOT_FOUND;
+            const size_t size = (serial.size() + 1) * sizeof(char16_t);
+            gBS->AllocatePool(EfiBootServicesData, size, reinterpret_cast<void**>(text));
+            std::copy_n(serial.c_str(), serial.size() + 1, *text);
+            return EFI_SUCCESS;
+        };
+        descriptor.IdVendor = 0x1234;
+        descriptor.IdProduct = 0x5678;
+        descriptor.DeviceClass = 0;
+        descriptor.StrSerialNumber = SERIAL_STRING;
+        EFI_HANDLE handle = nullptr;
+        InstallProtocol(&handle, static_cast<EFI_USB_IO_PROTOCOL*>(this));
+        InstallProtocol(&handle, &diskIo);
+        void* opened = nullptr;
+        gBS->OpenProtocol(handle, &EFI_DISK_IO_PROTOCOL::GUID, &opened, stick.Handle(), stick.Handle(),
+                          EFI_OPEN_PROTOCOL_BY_DRIVER);
+    }
+
+    EFI_USB_DEVICE_DESCRIPTOR descriptor{};
+    std::u16string serial;
+    EFI_DISK_IO_PROTOCOL diskIo{};
+};
+
+Bytes WwidPath(uint16_t vendor, std::u16string_view serial) {
+    USB_WWID_DEVICE_PATH node;
+    node.Length = static_cast<uint16_t>(sizeof(node) + serial.size() * sizeof(char16_t));
+    node.InterfaceNumber = 0;
+    node.VendorId = vendor;
+    node.ProductId = 0x5678;
+    return MakePath({Join({AsBytes(node), BytesOfElements(serial)})});
+}
+
+Bytes ClassPath(uint16_t vendor, uint8_t deviceClass) {
+    USB_CLASS_DEVICE_PATH node;
+    node.VendorId = vendor;
+    node.ProductId = 0xFFFF;
+    node.DeviceClass = deviceClass;
+    node.DeviceSubClass = node.DeviceProtocol = 0xFF;
+    return MakePath({AsBytes(node)});
 }
 
 using BootLaunch = PostTest;
@@ -31,6 +90,19 @@ TEST_F(BootLaunch, ShortAndFilelessPathsFindTheirLoader) {
     AddOptionWithPath(2, Join({AsBytes(PartitionNode(9)), FilePath(nullptr, u"\\os.efi")}));
     AddOptionWithPath(3, DevicePathBytes(DevicePathFromHandle(stick.Handle())));
     EXPECT_THAT(RunToEnd(), ElementsAre("disk 8", "stick", "setup"));
+}
+
+TEST_F(BootLaunch, AUsbPathFindsItsStickByTheDeviceWhateverItsPort) {
+    FileSystem& stick = FileSystem::AddUsbStick(3);
+    stick.WriteFile("EFI\\BOOT\\BOOTX64.EFI", Loader("stick"));
+    const UsbStorageDevice device(stick, u"AB12");
+    AddOptionWithPath(1, WwidPath(0x1234, u"AB13"));
+    AddOptionWithPath(2, WwidPath(0x1235, u"AB12"));
+    AddOptionWithPath(3, ClassPath(0x1234, 8));
+    AddOptionWithPath(4, WwidPath(0x1234, u"AB12"));
+    AddOptionWithPath(5, ClassPath(0xFFFF, 0));
+    AddOptionWithPath(6, WwidPath(0x1234, u""));
+    EXPECT_THAT(RunToEnd(), ElementsAre("stick", "stick", "setup"));
 }
 
 TEST_F(BootLaunch, FailuresAreReportedAndTheNextOptionStarts) {

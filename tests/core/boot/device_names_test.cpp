@@ -28,6 +28,15 @@ TEST(DevicePathText, NamesEachNodeAndStaysBounded) {
     EXPECT_EQ(TextOf(MakePath({AsBytes(PartitionNode(0x11)), Node(4, 4, ToBytes(AsBytes(u"\\a.efi")))})),
               "HD(Part1,Sig11111111-1111-1111-1111-111111111111)\\a.efi");
     EXPECT_EQ(TextOf(MakePath({Node(9, 8, {}), Bytes{1, 1, 2, 0}, pci})), "DevicePath(Type 9, SubType 8)");
+    HARDDRIVE_DEVICE_PATH mbr = PartitionNode(0x22);
+    mbr.SignatureType = SIGNATURE_TYPE_MBR;
+    HARDDRIVE_DEVICE_PATH unknown = mbr;
+    unknown.SignatureType = 7;
+    EXPECT_EQ(TextOf(MakePath({AsBytes(mbr), AsBytes(unknown)})),
+              "HD(Part1,Sig22222222)HD(Part1,MBRType=02,SigType=07)");
+    EXPECT_EQ(
+        TextOf(MakePath({Node(1, 2, {3}), Node(3, 2, {1, 0, 2, 0}), Node(3, 5, {4, 0}), Node(4, 2, {5, 0, 0, 0})})),
+        "Pccard(Socket 3)\\SCSI(1,2)\\USB(4,0)\\CDROM(Entry5)\\");
 
     Bytes endless;
     for (int i = 0; i < 200; ++i)
@@ -53,6 +62,8 @@ TEST_F(DeviceNames, LegacyDevicesAreNamedByTheirLastLink) {
         {MSG_I2O_DP, {0x12, 0, 0, 0}, 1, "I20 (Tid: 12)"},
         {MSG_MAC_ADDR_DP, {0x52, 0x54, 0, 0x12, 0x34, 0x56}, 1, "Mac: 525400123456"},
         {MSG_USB_CLASS_DP, {0, 0, 0, 0, 8, 0, 0}, 1, "USB 8h - Mass Storage Device"},
+        {MSG_USB_CLASS_DP, {0, 0, 0, 0, 5, 0, 0}, 1, "USB 5h - Physical Device"},
+        {MSG_USB_CLASS_DP, {0, 0, 0, 0, 0xE, 0, 0}, 1, "USB eh - Class Device"},
         {MSG_NVME_NAMESPACE_DP, Bytes(12), 1, ""},
     };
     ShowPostScreen();

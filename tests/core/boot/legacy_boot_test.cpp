@@ -1,7 +1,9 @@
 #include "core/boot/boot_launch.h"
 #include "core/boot/boot_menu.h"
 #include "core/boot/legacy_order.h"
+#include "core/variables/default_orders.h"
 #include "core/variables/value_cache.h"
+#include "forms/storage/save.h"
 #include "platform/device_paths.h"
 #include "tests/host/hardware.h"
 #include "tests/host/reports.h"
@@ -128,6 +130,59 @@ TEST_F(LegacyBoot, EditingASlotRearrangesTheGroup) {
     EXPECT_EQ(ToUtf8(GetBootOptionName(gBootOptions[0])), "USB SATA Device 3 HDD");
     EXPECT_TRUE(IsBootMenuEntryDisabled(0, DisabledBy::EditedOrder));
     EXPECT_FALSE(IsBootMenuEntryDisabled(1, DisabledBy::EditedOrder));
+}
+
+TEST_F(LegacyBoot, ASaveMarksTheDevicesTakenOutOfAGroupAndListsTheirPaths) {
+    constexpr uint16_t OFF = 0xFFFF;
+    StoreOrder(MakeLegacyGroup(BBS_HARD_DISK, {1, 2, 3}));
+    Enumerate();
+    int orderChanges = 0;
+    OnProtocolInstall(BOOT_ORDER_CHANGED_GUID, [&] { ++orderChanges; });
+    ASSERT_EQ(SaveChanges(), EFI_SUCCESS);
+    EXPECT_EQ(StoredVariable(LEGACY_DEV_ORDER_NAME), MakeLegacyGroup(BBS_HARD_DISK, {1, 2, 3}));
+    EXPECT_EQ(orderChanges, 0);
+
+    SelectLegacyOption(0);
+    const size_t secondSlot = sizeof(LEGACY_GROUP_HEADER) + sizeof(uint16_t);
+    SetCachedValue(VARIABLE_LEGACY_DEV_ORDER, secondSlot, sizeof(OFF), &OFF);
+    ASSERT_EQ(ToBytes(GetVariableCopy(VARIABLE_LEGACY_DEV_ORDER)), MakeLegacyGroup(BBS_HARD_DISK, {1, 3, OFF}));
+    ASSERT_EQ(SaveChanges(), EFI_SUCCESS);
+    EXPECT_EQ(StoredVariable(LEGACY_DEV_ORDER_NAME), MakeLegacyGroup(BBS_HARD_DISK, {1, 3, 0xFF02}));
+    EXPECT_EQ(StoredVariable(u"DisabledDevs", BOOT_MANAGER_VARIABLE_GUID),
+              ToBytes(DevicePathBytes(DevicePathFromHandle(bios.table[2].DeviceHandle))));
+    EXPECT_EQ(orderChanges, 1);
+    EXPECT_EQ(ToBytes(GetVariableCopy(VARIABLE_LEGACY_DEV_ORDER)), MakeLegacyGroup(BBS_HARD_DISK, {1, 3, OFF}));
+}
+
+TEST_F(LegacyBoot, TheDefaultOrderIsFittedToTheGroupsOfTheStoredOne) {
+    bios.table[3].DeviceHandle = FileSystem::AddUsbStick().Handle();
+    struct Case {
+        Bytes stored;
+        Bytes defaults;
+        Bytes fitted;
+    };
+    const Bytes disks = MakeLegacyGroup(BBS_HARD_DISK, {1, 2});
+    const Bytes cdrom = MakeLegacyGroup(BBS_CDROM, {0});
+    const Bytes otherCdrom = MakeLegacyGroup(BBS_CDROM, {4});
+    const Bytes sataDisk = MakeLegacyGroup(BBS_HARD_DISK, {1});
+    const Bytes otherSataDisk = MakeLegacyGroup(BBS_HARD_DISK, {2});
+    const Bytes usbDisk = MakeLegacyGroup(BBS_HARD_DISK, {3});
+    const Bytes reversed = MakeLegacyGroup(BBS_HARD_DISK, {2, 1});
+    const Case cases[] = {
+        {Join({disks, cdrom}), Join({otherCdrom, reversed}), Join({reversed, otherCdrom})},
+        // A USB drive is a hard disk to the BIOS but has a group of its own.
+        {Join({sataDisk, usbDisk}), Join({usbDisk, otherSataDisk}), Join({otherSataDisk, usbDisk})},
+        // A kind of group that the default lacks: the stored order stays.
+        {Join({sataDisk, cdrom}), Join({otherSataDisk, otherSataDisk}), Join({sataDisk, cdrom})},
+        {Join({disks, cdrom}), reversed, {}},
+        {cdrom, Bytes(cdrom.size()), {}},
+    };
+    ShowPostScreen();
+    for (const Case& test : cases) {
+        StoreOrder(test.stored);
+        Bytes defaults = test.defaults;
+        EXPECT_EQ(ToBytes(RearrangeDefaultLegacyDevOrder(defaults)), test.fitted);
+    }
 }
 
 } // namespace

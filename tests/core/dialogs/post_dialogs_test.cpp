@@ -1,4 +1,5 @@
 #include "core/post/post_state.h"
+#include "core/text/key_map.h"
 #include "forms/text/action_object.h"
 #include "tests/host/hii.h"
 #include "tests/support/post_fixture.h"
@@ -64,6 +65,21 @@ protected:
 
     static constexpr EFI_STRING_ID TITLE = 2, DIGITS = 3, MASKED = 4, FIRST = 5, GREY = 6, LAST = 7, HIDDEN = 8;
 };
+
+// No console of this system reports a pointer, but an action object may be handed one.
+TEST(ActionCodes, APointerActionIsCodedByItsClickKind) {
+    const std::pair<uint32_t, ActionCode> cases[] = {
+        {MOUSE_CLICK_RIGHT, ACTION_ESCAPE}, {MOUSE_CLICK_LEFT, ACTION_CLICK},      {MOUSE_CLICK_DOUBLE, ACTION_SELECT},
+        {MOUSE_CLICK_DRAG, ACTION_DRAG},    {MOUSE_CLICK_RELEASE, ACTION_RELEASE}, {3, ACTION_NONE}};
+    for (const auto& [kind, code] : cases) {
+        ActionObject action;
+        action.SetMouse({.Row = 4, .Column = 7, .ClickKind = kind});
+        ASSERT_TRUE(action.IsMouse());
+        EXPECT_EQ(action.Code(), code) << kind;
+        EXPECT_EQ(action.Mouse().Column, 7U);
+    }
+    EXPECT_EQ(MapMouseToAction(nullptr), ACTION_NONE);
+}
 
 TEST_F(PostDialogs, TicksThatPassWhileADialogIsBusyComeAsOneActionBeforeTheNextKey) {
     ActionObject action;

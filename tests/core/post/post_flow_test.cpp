@@ -1,11 +1,15 @@
 #include "core/boot/boot_launch.h"
 #include "core/post/boot_flows.h"
+#include "core/post/cmos_failure.h"
+#include "core/post/post_keys.h"
 #include "core/post/post_state.h"
 #include "core/post/post_wait.h"
 #include "core/security/passwords.h"
 #include "platform/protocols/board_post.h"
 #include "platform/protocols/cmos_failure.h"
 #include "platform/uefi/hii.h"
+#include "resources/strings/text_mode.h"
+#include "tests/host/clock.h"
 #include "tests/host/hardware.h"
 #include "tests/support/post_fixture.h"
 #include "tests/support/test_images.h"
@@ -201,6 +205,72 @@ TEST_F(PostFlow, TheBitmapFlowShowsTheBoardsPicture) {
     EXPECT_EQ(shown, LEFT_COLOR);
 }
 
+TEST_F(PostFlow, ACallbackThatFindsNothingToDoSaysSoAndAnUnknownFlowAsksNothing) {
+    static EFI_STATUS imageStatus = EFI_SUCCESS;
+    static BOOT_FLOW_BITMAP_PROTOCOL bitmap{[](BOOT_FLOW_BITMAP_PROTOCOL*) EFIAPI { return EFI_ABORTED; },
+                                            [](BOOT_FLOW_BITMAP_PROTOCOL*, int64_t*, int64_t*, const uint8_t** image)
+                                                EFIAPI {
+                                                    static const Bytes notABitmap(16);
+                                                    *image = notABitmap.data();
+                                                    return imageStatus;
+                                                }};
+    ShowPostScreen();
+    struct Case {
+        BOOT_FLOW flow;
+        EFI_STATUS action;
+    };
+    const auto runAll = [](std::initializer_list<Case> cases) {
+        for (const Case& test : cases) {
+            SCOPED_TRACE(test.flow);
+            StoreBootFlow(test.flow);
+            EXPECT_EQ(RunBootFlowAction(), test.action);
+        }
+    };
+    runAll({{BOOT_FLOW_SHOW_BITMAP, EFI_NOT_FOUND},
+            {BOOT_FLOW_HOTKEY_BOOT, EFI_NOT_FOUND},
+            {BOOT_FLOW(0x7777), EFI_SUCCESS}});
+    EXPECT_EQ(RunBootFlowAfterBootFail(), EFI_SUCCESS);
+    InstallProtocolOnNewHandle(&bitmap);
+    runAll({{BOOT_FLOW_SHOW_BITMAP, EFI_ABORTED}});
+    imageStatus = EFI_DEVICE_ERROR;
+    runAll({{BOOT_FLOW_SHOW_BITMAP, EFI_DEVICE_ERROR}});
+}
+
+// No flow of the table shows a message; a board's own row may.
+TEST_F(PostFlow, AFlowsMessageStaysForItsTime) {
+    BOOT_FLOW_RECORD& record = *FindBootFlowRecord(BOOT_FLOW_REGISTERED_KEY);
+    const BOOT_FLOW_RECORD kept = record;
+    record.messageId = STRING_BOOT_POPUP_ENTER_SETUP;
+    record.messageSeconds = 2;
+    ShowPostScreen();
+    StoreBootFlow(BOOT_FLOW_REGISTERED_KEY);
+    EXPECT_EQ(RunBootFlowAction(), EFI_SUCCESS);
+    EXPECT_TRUE(ScreenShows("Enter Setup")) << ScreenText();
+    EXPECT_NE(gBootFlowMessageTimer, nullptr);
+    AdvanceClock(3s);
+    EXPECT_EQ(gBootFlowMessageTimer, nullptr);
+    record = kept;
+}
+
+TEST_F(PostFlow, ADriverWithALongTaskCanAskForThePostKeysAndEndTheirPolling) {
+    ShowPostScreen();
+    auto& keys = *LocateProtocol<POST_KEY_QUERY_PROTOCOL>();
+    BOOLEAN enterSetup = true;
+    uint32_t flow = 0;
+    EXPECT_EQ(keys.QueryPostKeys(nullptr, &flow), EFI_INVALID_PARAMETER);
+    EXPECT_EQ(keys.QueryPostKeys(&enterSetup, nullptr), EFI_INVALID_PARAMETER);
+    EXPECT_EQ(keys.QueryPostKeys(&enterSetup, &flow), EFI_NOT_READY);
+    EXPECT_FALSE(enterSetup);
+    PressKey(SCAN_DELETE);
+    EXPECT_EQ(keys.QueryPostKeys(&enterSetup, &flow), EFI_SUCCESS);
+    EXPECT_TRUE(enterSetup);
+    EXPECT_EQ(flow, BOOT_FLOW_NORMAL);
+
+    ASSERT_NE(gPostKeyTimer, nullptr);
+    keys.StopPostKeyTimer();
+    EXPECT_EQ(gPostKeyTimer, nullptr);
+}
+
 TEST_F(PostFlow, LostSettingsAskTheUserWhoMayChooseSetup) {
     static uint8_t choice = 0;
     static CMOS_FAIL_STATE_PROTOCOL state{.Ask =
@@ -218,6 +288,44 @@ TEST_F(PostFlow, LostSettingsAskTheUserWhoMayChooseSetup) {
         StoreVariable(u"CMOSfailflag", CMOS_FAIL_FLAG_VARIABLE_GUID, {7, 1});
         RunOneBoot([&] { EXPECT_EQ(RunToEnd().at(0), answer == 1 ? "setup" : "1"); });
         EXPECT_EQ(StoredVariable(u"CMOSfailflag"), (Bytes{7, 0}));
+    }
+}
+
+// A hand-over boot is meant to be silent: the settings decide whether the board hears of it and the user is asked.
+TEST_F(PostFlow, OnAHandOverBootTheSettingsDecideAboutTheCmosQuestion) {
+    static int notified = 0;
+    static int asked = 0;
+    static CMOS_FAIL_STATE_PROTOCOL state{.Ask =
+                                              [](uint8_t* answer) EFIAPI {
+                                                  ++asked;
+                                                  *answer = 0;
+                                                  return EFI_SUCCESS;
+                                              },
+                                          .Notify =
+                                              []() EFIAPI {
+                                                  ++notified;
+                                                  state.SettingsLost = 1;
+                                              }};
+    static CMOS_FAIL_CHECK_PROTOCOL check{[](CMOS_FAIL_STATE_PROTOCOL*) EFIAPI { return EFI_SUCCESS; }};
+    InstallProtocolOnNewHandle(&state);
+    InstallProtocolOnNewHandle(&check);
+    ShowPostScreen();
+    StoreBootFlow(BOOT_FLOW_HAND_OFF);
+    struct Case {
+        uint8_t check, mode, prompt, reason;
+        int notified, asked;
+    };
+    for (const Case& test : {Case{0, 0, 0, 0, 0, 0}, Case{1, 2, 0, 0, 0, 0}, Case{1, 0, 0, 0, 1, 0},
+                             Case{0, 0, 1, 0x0B, 0, 1}, Case{0, 0, 1, 0x0A, 0, 0}}) {
+        StoreSetupByte(offsetof(SETUP_VARIABLE, HandOverCheck), test.check);
+        StoreSetupByte(offsetof(SETUP_VARIABLE, HandOverCheckMode), test.mode);
+        StoreSetupByte(offsetof(SETUP_VARIABLE, CmosPromptEnabled), test.prompt);
+        StoreSetupByte(offsetof(SETUP_VARIABLE, CmosPromptReason), test.reason);
+        notified = asked = 0;
+        HandleCmosFailure();
+        EXPECT_EQ(notified, test.notified) << int(test.check) << int(test.mode);
+        EXPECT_EQ(asked, test.asked) << int(test.prompt) << int(test.reason);
+        EXPECT_EQ(state.SettingsLost, 0);
     }
 }
 

@@ -4,9 +4,11 @@
 #include "core/post/post_keys.h"
 #include "core/post/post_state.h"
 #include "core/strings/hii_strings.h"
+#include "core/text/post_message_window.h"
 #include "core/text/text_colors.h"
 #include "core/text/text_drawing.h"
 #include "core/text/text_screen.h"
+#include "resources/strings/text_mode.h"
 #include "tests/host/hii.h"
 #include "tests/support/post_fixture.h"
 
@@ -87,6 +89,43 @@ TEST_F(PostServices, TextInAnotherColourAfterAWideGlyphStartsTwoColumnsOn) {
     EXPECT_EQ(CellAt(0, row).character, u'語');
     EXPECT_EQ(CellAt(2, row).character, u'O');
     EXPECT_EQ(CellAt(2, row).attribute, TEXT_YELLOW);
+}
+
+TEST_F(PostServices, MessagesBelowTheWindowScrollItUp) {
+    ShowPostScreen();
+    ASSERT_EQ(Services().ShowPostTextScreen(), EFI_SUCCESS);
+    const size_t last = std::min(gPostMessageWindow.bottomRow, gScreenRows - 1);
+    Services().SetPostCursor(0, last - 1);
+    for (const char16_t* line : {u"first", u"second", u"third"})
+        Services().PrintPostLine(line);
+    EXPECT_EQ(ScreenRow(last - 2), "first");
+    EXPECT_EQ(ScreenRow(last - 1), "second");
+    EXPECT_EQ(ScreenRow(last), "third");
+}
+
+TEST_F(PostServices, CallsThatComeTooEarlyOrLackAnArgumentAreRefused) {
+    ShowPostScreen();
+    POST_SCREEN_SERVICES_PROTOCOL& services = Services();
+    EXPECT_EQ(services.GetPostAttribute(nullptr), EFI_INVALID_PARAMETER);
+    services.SetPostAttribute(0x1F);
+    uint8_t attribute = 0;
+    EXPECT_EQ(services.GetPostAttribute(&attribute), EFI_SUCCESS);
+    EXPECT_EQ(attribute, 0x1F);
+    size_t column = 0;
+    EXPECT_EQ(services.GetPostCursor(&column, nullptr), EFI_INVALID_PARAMETER);
+    EXPECT_EQ(services.PrintPostLine(nullptr), EFI_INVALID_PARAMETER);
+    EXPECT_EQ(services.StartPostProgressBar(0, 0, 100, 10, 0), EFI_INVALID_PARAMETER);
+    EXPECT_EQ(services.StepPostProgressBar(), EFI_UNSUPPORTED);
+
+    POST_MENU_ITEM item{.TextId = STRING_BOOT_POPUP_ENTER_SETUP};
+    uint16_t selection = 0;
+    gPostState = POST_STATE_QUIET_LOGO;
+    EXPECT_EQ(services.ShowPostMenu(nullptr, 0, 0, &item, 1, &selection), EFI_NOT_READY)
+        << "a menu before the POST flow";
+
+    auto* bgrt = LocateProtocol<BGRT_INVALIDATE_PROTOCOL>();
+    ASSERT_NE(bgrt, nullptr);
+    EXPECT_EQ(bgrt->InvalidateBootLogoTable(), EFI_SUCCESS);
 }
 
 TEST_F(PostServices, AnOverrideTakesTheBoxesAndMayOwnTheState) {

@@ -1,6 +1,8 @@
 #include "core/security/drive_list.h"
 #include "core/security/drive_passwords.h"
+#include "core/strings/hii_strings.h"
 #include "platform/protocols/post_codes.h"
+#include "tests/host/hii.h"
 #include "tests/host/reports.h"
 #include "tests/support/post_fixture.h"
 #include "tests/support/security_drive.h"
@@ -43,6 +45,32 @@ TEST_F(DrivePasswords, ALockedDriveIsAskedForByItsNameAndTheBootGoesOnWithoutIt)
     EXPECT_EQ(StoredVariable(DRIVE_SECURITY_VARIABLE_NAME, DRIVE_SECURITY_VARIABLE_GUID).value_or(Bytes{}).at(0), 2);
 }
 
+TEST_F(DrivePasswords, TheRightPasswordUnlocksAndADriveOutOfTriesAsksForAPowerCycle) {
+    Drive drive(trail, u"DISK A");
+    drive.password = "PW";
+    drive.Install(3);
+    Drive spent(trail, u"DISK B", HDD_SECURITY_ENABLED | HDD_SECURITY_LOCKED | HDD_SECURITY_ATTEMPTS_USED_UP);
+    spent.Install(4);
+    InstallProtocolOnNewHandle<void>(nullptr, DRIVE_SECURITY_READY_GUID);
+    AddOption(1);
+    ASSERT_TRUE(PowerOn().RunUntil([] { return ScreenShows("DISK A"); }));
+    // The boxes drop keys that were typed ahead of them.
+    for (const char16_t character : std::u16string_view(u"x\r\rpw\r")) {
+        PressCharacter(character);
+        ASSERT_TRUE(PowerOn().RunUntil([] { return QueuedKeyCount() == 0; }));
+    }
+    PowerOn().RunFor(1s);
+    EXPECT_EQ(drive.unlocks.size(), 2U);
+    EXPECT_EQ(drive.status & HDD_SECURITY_LOCKED, 0);
+
+    ASSERT_TRUE(PowerOn().RunUntil([] { return ScreenShows("DISK B"); }));
+    EXPECT_TRUE(ScreenShows("Power-off the system and then power it on to unlock the drive"));
+    PressCharacter(u'\r');
+    RunToEnd();
+    EXPECT_THAT(spent.unlocks, testing::IsEmpty());
+    EXPECT_THAT(trail, testing::Contains("1"));
+}
+
 TEST_F(DrivePasswords, ADriveThatDoesNotAnswerIsLeftOutOfTheList) {
     std::vector<std::string> ignored;
     Drive first(ignored, u"FIRST", 0), silent(ignored, u"SILENT", 0), last(ignored, u"LAST", 0);
@@ -54,6 +82,30 @@ TEST_F(DrivePasswords, ADriveThatDoesNotAnswerIsLeftOutOfTheList) {
     ASSERT_NE(GetSecurityDriveEntry(1), nullptr);
     EXPECT_EQ(GetSecurityDriveEntry(1)->Security, &last);
     EXPECT_EQ(GetSecurityDriveEntry(2), nullptr);
+}
+
+TEST_F(DrivePasswords, ADriveIsNamedByItsModelItsChannelOrItsNumber) {
+    std::vector<std::string> ignored;
+    Drive numbered(ignored, u"FIRST", 0), unplaced(ignored, u"LOST", 0), placed(ignored, u"THIRD", 0),
+        late(ignored, u"FOURTH", 0), modelOnly(ignored, u"FIFTH", 0);
+    numbered.Mode = unplaced.Mode = late.Mode = HDD_SECURITY_MODE(0);
+    unplaced.Mode = placed.Mode = HDD_SECURITY_MODE_CHANNEL;
+    static EFI_DISK_INFO_PROTOCOL diskInfo{.WhichIde = [](EFI_DISK_INFO_PROTOCOL*, uint32_t* channel, uint32_t* device)
+                                                           EFIAPI {
+                                                               std::tie(*channel, *device) = std::tuple(2, 0);
+                                                               return EFI_SUCCESS;
+                                                           }};
+    for (uint8_t device = 3; Drive * drive : {&numbered, &unplaced, &placed, &late, &modelOnly}) {
+        drive->Install(device++);
+        if (drive == &placed)
+            InstallProtocol(&drive->handle, &diskInfo);
+    }
+    ShowPostScreen();
+    ASSERT_EQ(EnumerateSecurityDrives(), 4);
+    std::vector<std::string> names;
+    for (uint16_t index = 0; index < 4; ++index)
+        names.push_back(HiiText(gEngineHiiHandle, GetSecurityDriveEntry(index)->DisplayNameId));
+    EXPECT_THAT(names, ElementsAre("HDD0:FIRST", "P2:THIRD", "P2:FOURTH", "FIFTH"));
 }
 
 } // namespace
