@@ -218,7 +218,7 @@ std::optional<std::u16string> GetBoardInfoText(BOARD_INFO_INDEX index, int64_t* 
 }
 
 std::u16string GetDimmSlotText(uint8_t slot) {
-    const std::u16string label = FormatText(u"%s%s: %s", MUTED_COLOR, DIMM_SLOT_NAMES[slot], BRIGHT_COLOR);
+    std::u16string label = FormatText(u"%s%s: %s", MUTED_COLOR, DIMM_SLOT_NAMES[slot], BRIGHT_COLOR);
     const auto* modules = LocateProtocol<DIMM_INFO_PROTOCOL>();
     if (modules == nullptr) {
         return label;

@@ -1,5 +1,7 @@
 #include "gui/widgets/fan_curve_point.h"
 
+#include <cmath>
+
 #include "core/strings/hii_strings.h"
 #include "gui/app/application.h"
 #include "gui/app/desktop.h"
@@ -19,7 +21,8 @@ constexpr int32_t TOOLTIP_OFFSET_Y = 32;
 
 int32_t ScaleRounded(int32_t value, int32_t numerator, int32_t denominator) {
     const float scaled = static_cast<float>(value) * static_cast<float>(numerator) / static_cast<float>(denominator);
-    return static_cast<int32_t>(scaled + 0.5f);
+    // The integer part, as the fan page's own conversions take it.
+    return static_cast<int32_t>(std::trunc(scaled + 0.5f));
 }
 
 int32_t TemperatureAt(int32_t x) {
