@@ -4,7 +4,6 @@
 
 #include "board/hardware/register_map.h"
 #include "platform/debug.h"
-#include "platform/device_paths.h"
 #include "platform/text.h"
 #include "platform/variables.h"
 

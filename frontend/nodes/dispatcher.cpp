@@ -1,6 +1,5 @@
 #include "frontend/nodes/dispatcher.h"
 
-#include "core/boot/boot_launch.h"
 #include "frontend/actions/hot_keys.h"
 #include "frontend/actions/launching.h"
 #include "frontend/advanced/advanced_mode.h"
