@@ -100,8 +100,11 @@ public:
         static_assert(alignof(T) <= 8, "the pool aligns to 8 bytes");
         if (capacity <= m_capacity)
             return true;
-        T* elements = capacity <= SIZE_MAX / sizeof(T) ? static_cast<T*>(AllocateZeroedBuffer(capacity * sizeof(T)))
-                                                       : nullptr;
+        // NOLINTNEXTLINE(bugprone-sizeof-expression): the elements may themselves be pointers.
+        constexpr size_t ELEMENT_SIZE = sizeof(T);
+        T* elements = capacity <= SIZE_MAX / ELEMENT_SIZE
+                          ? static_cast<T*>(AllocateZeroedBuffer(capacity * ELEMENT_SIZE))
+                          : nullptr;
         if (elements == nullptr)
             return false;
         std::uninitialized_move(begin(), end(), elements);

@@ -20,6 +20,9 @@ forbid_includes netupdate 'board|tests'
 forbid_includes board 'core|forms|gui|frontend|netupdate|tests'
 
 product=(platform core forms gui frontend netupdate board)
-find "${product[@]}" tests -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run --Werror
+# Both checks run, so that a formatting fault does not hide what clang-tidy finds.
+status=0
+find "${product[@]}" tests -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run --Werror || status=1
 find "${product[@]}" -name '*.cpp' | xargs --max-procs="$1" --max-args=8 clang-tidy --quiet -p build/firmware 2>&1 |
-    sed '/^[0-9]* warnings\? generated\.$/d'
+    sed '/^[0-9]* warnings\? generated\.$/d' || status=1
+exit $status

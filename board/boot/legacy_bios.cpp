@@ -4,7 +4,6 @@
 
 #include "board/hardware/register_map.h"
 #include "platform/debug.h"
-#include "platform/device_paths.h"
 #include "platform/text.h"
 #include "platform/variables.h"
 
@@ -67,8 +66,8 @@ std::vector<uint16_t> ReadStoredEntries() {
 
 // The drives of one kind: those that were known in their old order, then the new ones.
 std::vector<uint16_t> OrderGroup(BBS_DEVICE_KIND type, std::vector<uint16_t> candidates) {
-    for (uint16_t index = 0; index < gTable.size(); ++index)
-        candidates.push_back(index);
+    for (size_t index = 0; index < gTable.size(); ++index)
+        candidates.push_back(static_cast<uint16_t>(index));
     std::vector<uint16_t> group;
     std::array<bool, MOST_DRIVES> placed{};
     for (const uint16_t entry : candidates) {

@@ -89,9 +89,10 @@ uint8_t KeyPainter::GetLabelCoverage(char16_t label, int32_t x, int32_t y) const
         return 0;
     }
     const int32_t cell = label - u' ';
-    const auto column = static_cast<size_t>(cell % SHEET_COLUMNS * CELL_SIZE + x);
-    const auto row = static_cast<size_t>(SHEET_HEIGHT - 1 - (cell / SHEET_COLUMNS * CELL_SIZE + y));
-    return m_sheet[m_pixelOffset + row * SHEET_ROW_BYTES + column * BYTES_PER_PIXEL];
+    const int32_t column = cell % SHEET_COLUMNS * CELL_SIZE + x;
+    const int32_t row = SHEET_HEIGHT - 1 - (cell / SHEET_COLUMNS * CELL_SIZE + y);
+    return m_sheet[m_pixelOffset + static_cast<size_t>(row) * SHEET_ROW_BYTES +
+                   static_cast<size_t>(column) * BYTES_PER_PIXEL];
 }
 
 void KeyPainter::Paint(std::span<uint32_t> pixels, int32_t stride, const Key& key, char16_t label, KeyLook look) const {
@@ -102,7 +103,8 @@ void KeyPainter::Paint(std::span<uint32_t> pixels, int32_t stride, const Key& ke
         for (int32_t x = 0; x < width; ++x) {
             const uint32_t cap = GetCapCoverage(std::min(x, width - 1 - x), std::min(y, height - 1 - y));
             const uint8_t ink = GetLabelCoverage(label, x - (width - CELL_SIZE) / 2, y - (height - CELL_SIZE) / 2);
-            pixels[static_cast<size_t>(y * stride + x)] = Blend(Blend(BACKGROUND, colors.cap, cap), colors.label, ink);
+            const int32_t pixel = y * stride + x;
+            pixels[static_cast<size_t>(pixel)] = Blend(Blend(BACKGROUND, colors.cap, cap), colors.label, ink);
         }
     }
 }

@@ -20,6 +20,10 @@ struct Position {
     int32_t top = 0;
 };
 
+size_t PixelCount(int32_t width, int32_t height) {
+    return static_cast<size_t>(width) * static_cast<size_t>(height);
+}
+
 class Keyboard {
 public:
     EFI_STATUS Start();
@@ -147,22 +151,25 @@ void Keyboard::PaintKey(std::span<uint32_t> pixels, int32_t stride, const Key& k
 }
 
 void Keyboard::Render(uint32_t* pixels) const {
-    const std::span<uint32_t> picture(pixels, static_cast<size_t>(m_layout.width * m_layout.height));
+    const std::span<uint32_t> picture(pixels, PixelCount(m_layout.width, m_layout.height));
     std::fill(picture.begin(), picture.end(), KeyPainter::BACKGROUND);
     for (const Key& key : m_layout.keys) {
-        PaintKey(picture.subspan(static_cast<size_t>(key.area.y * m_layout.width + key.area.x)), m_layout.width, key);
+        const int32_t topLeft = key.area.y * m_layout.width + key.area.x;
+        PaintKey(picture.subspan(static_cast<size_t>(topLeft)), m_layout.width, key);
     }
 }
 
 void Keyboard::Draw(PoolArray<uint32_t>& pixels, const KeyRect& area) const {
+    const int32_t left = m_position.left + area.x;
+    const int32_t top = m_position.top + area.y;
     m_output->Blt(m_output, reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(pixels.data()), EfiBltBufferToVideo, 0, 0,
-                  static_cast<size_t>(m_position.left + area.x), static_cast<size_t>(m_position.top + area.y),
-                  static_cast<size_t>(area.width), static_cast<size_t>(area.height), 0);
+                  static_cast<size_t>(left), static_cast<size_t>(top), static_cast<size_t>(area.width),
+                  static_cast<size_t>(area.height), 0);
 }
 
 void Keyboard::DrawAll() const {
     PoolArray<uint32_t> pixels;
-    if (pixels.Resize(static_cast<size_t>(m_layout.width * m_layout.height))) {
+    if (pixels.Resize(PixelCount(m_layout.width, m_layout.height))) {
         Render(pixels.data());
         Draw(pixels, {0, 0, m_layout.width, m_layout.height});
     }
@@ -170,7 +177,7 @@ void Keyboard::DrawAll() const {
 
 void Keyboard::DrawKey(const Key* key) const {
     PoolArray<uint32_t> pixels;
-    if (key && pixels.Resize(static_cast<size_t>(key->area.width * key->area.height))) {
+    if (key && pixels.Resize(PixelCount(key->area.width, key->area.height))) {
         PaintKey({pixels.data(), pixels.size()}, key->area.width, *key);
         Draw(pixels, key->area);
     }

@@ -26,6 +26,31 @@ constexpr uint8_t TCP_SYN = 0x02;
 constexpr uint8_t TCP_OPTION_END = 0;
 constexpr uint8_t TCP_OPTION_NOP = 1;
 constexpr uint8_t TCP_OPTION_MSS = 2;
+constexpr size_t TCP_OPTION_HEADER = 2; // kind and length
+constexpr size_t TCP_MSS_OPTION_SIZE = 4;
+constexpr size_t IPV4_ADDRESS_SIZE = 4;
+// The IPv4 header's length and the TCP data offset count words of this size.
+constexpr size_t HEADER_WORD_SIZE = 4;
+constexpr uint8_t IPV4_HEADER_WORDS = 0x0F; // of the first byte
+
+// Where the fields stand that are read or rewritten here.
+constexpr size_t ETHER_SOURCE_OFFSET = 6;
+constexpr size_t ETHER_TYPE_OFFSET = 12;
+constexpr size_t PPPOE_VERSION_TYPE_OFFSET = 14; // in the whole frame, like the next ones
+constexpr size_t PPPOE_CODE_OFFSET = 15;
+constexpr size_t PPPOE_SESSION_ID_OFFSET = 16;
+constexpr size_t PPPOE_LENGTH_OFFSET = 18;
+constexpr size_t PPPOE_PAYLOAD_OFFSET = 20; // which starts with the PPP protocol
+constexpr size_t IPV4_TOTAL_LENGTH_OFFSET = 2;
+constexpr size_t IPV4_PROTOCOL_OFFSET = 9;
+constexpr size_t TCP_DATA_OFFSET_OFFSET = 12; // in its upper four bits
+constexpr size_t TCP_FLAGS_OFFSET = 13;
+constexpr size_t TCP_CHECKSUM_OFFSET = 16;
+constexpr size_t ARP_ADDRESS_FORMAT_SIZE = 6; // hardware and protocol types and sizes
+constexpr size_t ARP_OPERATION_OFFSET = 6;
+constexpr size_t ARP_SENDER_MAC_OFFSET = 8;
+constexpr size_t ARP_SENDER_IP_OFFSET = 14;
+constexpr size_t ARP_TARGET_IP_OFFSET = 24;
 // What fits into the session's MRU of 1492 after the IPv4 and TCP headers.
 constexpr uint16_t SESSION_MSS = 1452;
 
@@ -86,15 +111,15 @@ void Store16(MutableByteSpan bytes, size_t offset, uint16_t value) {
 
 // Lowers the MSS option of a TCP SYN in a whole IPv4 datagram, and mends the checksum for the change.
 void ClampMss(MutableByteSpan datagram) {
-    if (datagram.size() < IPV4_MIN_HEADER || datagram[9] != IP_PROTOCOL_TCP)
+    if (datagram.size() < IPV4_MIN_HEADER || datagram[IPV4_PROTOCOL_OFFSET] != IP_PROTOCOL_TCP)
         return;
-    const size_t ipHeader = (datagram[0] & 0x0F) * 4u;
+    const size_t ipHeader = (datagram[0] & IPV4_HEADER_WORDS) * HEADER_WORD_SIZE;
     constexpr size_t TCP_MIN_HEADER = 20;
     if (ipHeader < IPV4_MIN_HEADER || !FitsWithin(ipHeader, TCP_MIN_HEADER, datagram.size()))
         return;
     const MutableByteSpan tcp = datagram.subspan(ipHeader);
-    const size_t tcpHeader = (tcp[12] >> 4) * 4u;
-    if ((tcp[13] & TCP_SYN) == 0 || tcpHeader < TCP_MIN_HEADER || tcpHeader > tcp.size())
+    const size_t tcpHeader = (tcp[TCP_DATA_OFFSET_OFFSET] >> 4) * HEADER_WORD_SIZE;
+    if ((tcp[TCP_FLAGS_OFFSET] & TCP_SYN) == 0 || tcpHeader < TCP_MIN_HEADER || tcpHeader > tcp.size())
         return;
     for (size_t offset = TCP_MIN_HEADER; offset < tcpHeader;) {
         const uint8_t kind = tcp[offset];
@@ -104,18 +129,19 @@ void ClampMss(MutableByteSpan datagram) {
             ++offset;
             continue;
         }
-        if (offset + 1 >= tcpHeader || tcp[offset + 1] < 2 || offset + tcp[offset + 1] > tcpHeader)
+        if (offset + 1 >= tcpHeader || tcp[offset + 1] < TCP_OPTION_HEADER || offset + tcp[offset + 1] > tcpHeader)
             return;
-        if (kind == TCP_OPTION_MSS && tcp[offset + 1] == 4) {
-            const uint16_t mss = Load16(tcp, offset + 2);
+        if (kind == TCP_OPTION_MSS && tcp[offset + 1] == TCP_MSS_OPTION_SIZE) {
+            const uint16_t mss = Load16(tcp, offset + TCP_OPTION_HEADER);
             if (mss <= SESSION_MSS)
                 return;
-            Store16(tcp, offset + 2, SESSION_MSS);
+            Store16(tcp, offset + TCP_OPTION_HEADER, SESSION_MSS);
             // One's complement update of a checksum for one changed word.
-            uint32_t sum = static_cast<uint16_t>(~Load16(tcp, 16)) + static_cast<uint16_t>(~mss) + SESSION_MSS;
+            uint32_t sum =
+                static_cast<uint16_t>(~Load16(tcp, TCP_CHECKSUM_OFFSET)) + static_cast<uint16_t>(~mss) + SESSION_MSS;
             sum = (sum & 0xFFFF) + (sum >> 16);
             sum = (sum & 0xFFFF) + (sum >> 16);
-            Store16(tcp, 16, static_cast<uint16_t>(~sum));
+            Store16(tcp, TCP_CHECKSUM_OFFSET, static_cast<uint16_t>(~sum));
             return;
         }
         offset += tcp[offset + 1];
@@ -126,15 +152,17 @@ void ClampMss(MutableByteSpan datagram) {
 MutableByteSpan Datagram(MutableByteSpan payload) {
     if (payload.size() < IPV4_MIN_HEADER)
         return {};
-    const size_t total = Load16(payload, 2);
+    const size_t total = Load16(payload, IPV4_TOTAL_LENGTH_OFFSET);
     return total >= IPV4_MIN_HEADER && total <= payload.size() ? payload.first(total) : MutableByteSpan{};
 }
 
 bool AnswerArp(WrappedCard& card, const VORN_PPPOE_DATA& session, ByteSpan arp, void* callerBuffer) {
-    if (arp.size() < ARP_PACKET || Load16(arp, 6) != ARP_REQUEST || card.answerCount == ANSWERS_QUEUED ||
-        card.doneCount == ANSWERS_QUEUED)
+    if (arp.size() < ARP_PACKET || Load16(arp, ARP_OPERATION_OFFSET) != ARP_REQUEST ||
+        card.answerCount == ANSWERS_QUEUED || card.doneCount == ANSWERS_QUEUED)
         return false;
-    const ByteSpan senderMac = arp.subspan(8, 6), senderIp = arp.subspan(14, 4), targetIp = arp.subspan(24, 4);
+    const ByteSpan senderMac = arp.subspan(ARP_SENDER_MAC_OFFSET, ETHERNET_ADDRESS_SIZE);
+    const ByteSpan senderIp = arp.subspan(ARP_SENDER_IP_OFFSET, IPV4_ADDRESS_SIZE);
+    const ByteSpan targetIp = arp.subspan(ARP_TARGET_IP_OFFSET, IPV4_ADDRESS_SIZE);
     // A probe or an announcement of the stack's own address needs no answer.
     if (SameBytes(senderIp, targetIp) || std::all_of(senderIp.begin(), senderIp.end(), [](uint8_t b) { return !b; }))
         return false;
@@ -145,7 +173,7 @@ bool AnswerArp(WrappedCard& card, const VORN_PPPOE_DATA& session, ByteSpan arp, 
     writer.Bytes(senderMac);
     writer.Bytes(session.ServerAddress);
     writer.U16BigEndian(ETHER_TYPE_ARP);
-    writer.Bytes(arp.first(6));
+    writer.Bytes(arp.first(ARP_ADDRESS_FORMAT_SIZE));
     writer.U16BigEndian(ARP_REPLY);
     writer.Bytes(session.ServerAddress);
     writer.Bytes(targetIp);
@@ -190,7 +218,7 @@ EFI_STATUS EFIAPI ShimTransmit(EFI_SIMPLE_NETWORK_PROTOCOL* snp, size_t headerSi
         return card.transmit(snp, headerSize, size, buffer, source, destination, protocol);
 
     const MutableByteSpan frame(static_cast<uint8_t*>(buffer), size);
-    const uint16_t etherType = whole ? Load16(frame, 12) : *protocol;
+    const uint16_t etherType = whole ? Load16(frame, ETHER_TYPE_OFFSET) : *protocol;
     const MutableByteSpan payload = frame.subspan(whole ? ETHERNET_HEADER : std::min(headerSize, size));
     if (etherType == ETHER_TYPE_ARP && AnswerArp(card, *session, payload, buffer))
         return EFI_SUCCESS;
@@ -234,7 +262,7 @@ void Deliver(MutableByteSpan buffer, ByteSpan frame, size_t* headerSize, size_t*
     std::memmove(buffer.data(), frame.data(), frame.size());
     *size = frame.size();
     SetIfAsked(headerSize, ETHERNET_HEADER);
-    SetIfAsked(protocol, Load16(frame, 12));
+    SetIfAsked(protocol, Load16(frame, ETHER_TYPE_OFFSET));
     if (destination != nullptr)
         std::copy_n(frame.begin(), ETHERNET_ADDRESS_SIZE, destination->begin());
     if (source != nullptr)
@@ -245,17 +273,19 @@ void Deliver(MutableByteSpan buffer, ByteSpan frame, size_t* headerSize, size_t*
 void UnwrapSessionFrame(const VORN_PPPOE_DATA& session, MutableByteSpan frame, size_t* headerSize, size_t* size,
                         EFI_MAC_ADDRESS* source, EFI_MAC_ADDRESS* destination, uint16_t* protocol) {
     constexpr size_t HEADERS = ETHERNET_HEADER + PPPOE_SESSION_HEADER;
-    if (frame.size() < HEADERS || Load16(frame, 12) != session.ProtocolType || frame[14] != session.VersionType ||
-        frame[15] != session.Code || std::memcmp(&frame[16], &session.SessionId, sizeof(session.SessionId)) != 0 ||
-        Load16(frame, 20) != session.PppProtocol || !SameBytes(frame.subspan(6, 6), session.ServerAddress))
+    if (frame.size() < HEADERS || Load16(frame, ETHER_TYPE_OFFSET) != session.ProtocolType ||
+        frame[PPPOE_VERSION_TYPE_OFFSET] != session.VersionType || frame[PPPOE_CODE_OFFSET] != session.Code ||
+        std::memcmp(&frame[PPPOE_SESSION_ID_OFFSET], &session.SessionId, sizeof(session.SessionId)) != 0 ||
+        Load16(frame, PPPOE_PAYLOAD_OFFSET) != session.PppProtocol ||
+        !SameBytes(frame.subspan(ETHER_SOURCE_OFFSET, ETHERNET_ADDRESS_SIZE), session.ServerAddress))
         return;
-    const size_t length = Load16(frame, 18);
-    if (length < sizeof(uint16_t) + IPV4_MIN_HEADER || !FitsWithin(ETHERNET_HEADER + 6, length, frame.size()))
+    const size_t length = Load16(frame, PPPOE_LENGTH_OFFSET);
+    if (length < sizeof(uint16_t) + IPV4_MIN_HEADER || !FitsWithin(PPPOE_PAYLOAD_OFFSET, length, frame.size()))
         return;
     const MutableByteSpan datagram = frame.subspan(HEADERS, length - sizeof(uint16_t));
     ClampMss(datagram);
     std::memmove(frame.data() + ETHERNET_HEADER, datagram.data(), datagram.size());
-    Store16(frame, 12, ETHER_TYPE_IPV4);
+    Store16(frame, ETHER_TYPE_OFFSET, ETHER_TYPE_IPV4);
     Deliver(frame, frame.first(ETHERNET_HEADER + datagram.size()), headerSize, size, source, destination, protocol);
 }
 

@@ -24,6 +24,9 @@ constexpr ConnectorNumbers PROCESSOR_CONNECTORS{5, 6, 5, 6, 1, 1, 1, 1};
 constexpr std::array<uint32_t, 5> CHIPSET_CONTROLLER_IDS{0x43B51022, 0x43B61022, 0x43B71022, 0x43B81022, 0x43C81022};
 constexpr std::array<uint16_t, 2> PROCESSOR_DEVICE_IDS{0x7901, 0x7904};
 
+// Where older processors put their SATA controller.
+constexpr uint8_t OLDER_PROCESSOR_SATA_DEVICE = 0x11;
+
 // The status bytes of the pins that tell what sits in the M.2 slot.
 constexpr uint64_t M2_DETECT_PIN = 0xFED8161A;
 constexpr uint64_t M2_DETECT_PIN_OLDER_PROCESSORS = 0xFED81676;
@@ -46,7 +49,7 @@ uint16_t PortOf(const ConnectorNumbers& connectors, uint32_t channel) {
 }
 
 std::optional<SharedChannel> SharedChannelOf(const PCI_DEVICE_PATH& pci, uint32_t controllerId) {
-    if (pci.Device == 0x11 && pci.Function == 0) {
+    if (pci.Device == OLDER_PROCESSOR_SATA_DEVICE && pci.Function == 0) {
         return SharedChannel{1, M2_DETECT_PIN_OLDER_PROCESSORS};
     }
     if (pci.Device == 0 && (pci.Function == 0 || pci.Function == 2) &&

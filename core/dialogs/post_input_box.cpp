@@ -4,7 +4,6 @@
 #include <span>
 
 #include "core/dialogs/post_boxes.h"
-#include "core/strings/hii_strings.h"
 #include "core/text/text_conversions.h"
 #include "core/text/text_drawing.h"
 #include "core/text/text_layout.h"

@@ -12,12 +12,15 @@ namespace {
 
 // Operating systems expect a boot logo to take at most 40 % of the screen and to have its centre at 38.2 % of the
 // height.
+constexpr int64_t LOGO_LIMIT_PERCENT = 40;
+constexpr int64_t LOGO_CENTER_PER_MILLE = 382;
+
 constexpr int64_t LogoLimit(int64_t screenSize) {
-    return screenSize * 40 / 100;
+    return screenSize * LOGO_LIMIT_PERCENT / 100;
 }
 
 constexpr int64_t LogoRow(int64_t screenHeight, int64_t imageHeight) {
-    return screenHeight * 382 / 1000 - imageHeight / 2;
+    return screenHeight * LOGO_CENTER_PER_MILLE / 1000 - imageHeight / 2;
 }
 
 struct Position {

@@ -10,7 +10,6 @@
 #include "core/security/drive_list.h"
 #include "core/security/password_box.h"
 #include "core/security/secret.h"
-#include "core/setup_data/setup_data.h"
 #include "core/strings/hii_strings.h"
 #include "core/text/text_colors.h"
 #include "core/util/events.h"

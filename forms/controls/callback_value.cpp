@@ -9,7 +9,7 @@
 #include "forms/ifr/options.h"
 #include "platform/text.h"
 
-SecretBytes& SecretBytes::operator=(SecretBytes&& other) {
+SecretBytes& SecretBytes::operator=(SecretBytes&& other) noexcept {
     WipeMemory(m_bytes.data(), m_bytes.size());
     m_bytes = std::move(other.m_bytes);
     return *this;

@@ -9,7 +9,7 @@ class SecretBytes {
 public:
     SecretBytes() = default;
     SecretBytes(SecretBytes&&) = default;
-    SecretBytes& operator=(SecretBytes&& other);
+    SecretBytes& operator=(SecretBytes&& other) noexcept;
     ~SecretBytes() { WipeMemory(m_bytes.data(), m_bytes.size()); }
 
     // `size` bytes that start with `source`, and two more that end a text; empty when memory runs out.

@@ -1,7 +1,6 @@
 #include "forms/controls/callbacks.h"
 
 #include "core/front_end.h"
-#include "core/setup_data/setup_data.h"
 #include "core/strings/hii_strings.h"
 #include "forms/browser/driver_call.h"
 #include "forms/controls/callback_value.h"

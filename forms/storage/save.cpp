@@ -134,7 +134,7 @@ EFI_STATUS SaveChanges() {
 }
 
 EFI_STATUS LoadPreviousValues(bool confirm) {
-    if (confirm && !Confirm(gEngineMessageRecords[ENGINE_MESSAGE_LOAD_PREVIOUS])) {
+    if (confirm && !Confirm(ENGINE_MESSAGE_RECORDS[ENGINE_MESSAGE_LOAD_PREVIOUS])) {
         return EFI_ABORTED;
     }
     RestoreDeletedOptions();
@@ -178,7 +178,7 @@ bool SaveChangesWithConfirm(const ENGINE_MESSAGE_RECORD& question) {
 }
 
 bool SaveChangesAndResetPrompt() {
-    if (!SaveChangesWithConfirm(gEngineMessageRecords[ENGINE_MESSAGE_SAVE_AND_RESET])) {
+    if (!SaveChangesWithConfirm(ENGINE_MESSAGE_RECORDS[ENGINE_MESSAGE_SAVE_AND_RESET])) {
         return false;
     }
     gSettingsSaved = true;
@@ -187,7 +187,7 @@ bool SaveChangesAndResetPrompt() {
 }
 
 bool ExitWithoutSavingPrompt() {
-    if (!Confirm(gEngineMessageRecords[ENGINE_MESSAGE_EXIT_WITHOUT_SAVING])) {
+    if (!Confirm(ENGINE_MESSAGE_RECORDS[ENGINE_MESSAGE_EXIT_WITHOUT_SAVING])) {
         return false;
     }
     LoadPreviousValues(false);

@@ -3,10 +3,6 @@
 #include "core/setup_data/records.h"
 #include "core/variables/value_cache.h"
 #include "forms/ifr/ifr_fields.h"
-#include "resources/strings/text_mode.h"
-
-const std::array<EFI_STRING_ID, 7> gWeekdayStringIds = {
-    STRING_SUNDAY, STRING_MONDAY, STRING_TUESDAY, STRING_WEDNESDAY, STRING_THURSDAY, STRING_FRIDAY, STRING_SATURDAY};
 
 namespace {
 

@@ -1,7 +1,6 @@
 // The values of DATE and TIME questions, which live in a variable, in the clock or in the wake-up timer.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "platform/calendar.h"
@@ -9,9 +8,6 @@
 #include "platform/uefi/types.h"
 
 struct SETUP_CONTROL_RECORD;
-
-// Indexed by DayOfWeek (platform/calendar.h).
-extern const std::array<EFI_STRING_ID, 7> gWeekdayStringIds;
 
 // A question that is kept in a variable fills only its own three fields.
 EFI_STATUS GetDateTimeValue(const SETUP_CONTROL_RECORD& control, EFI_TIME& time);

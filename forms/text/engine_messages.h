@@ -6,6 +6,7 @@
 
 #include "platform/protocols/post_boxes.h"
 #include "platform/uefi/types.h"
+#include "resources/strings/text_mode.h"
 
 struct ENGINE_MESSAGE_RECORD {
     EFI_STRING_ID TitleId;
@@ -13,7 +14,7 @@ struct ENGINE_MESSAGE_RECORD {
     EFI_HII_HANDLE Strings = nullptr; // null: the engine's package
 };
 
-// Indexes of gEngineMessageRecords.
+// Indexes of ENGINE_MESSAGE_RECORDS.
 enum EngineMessage : uint8_t {
     ENGINE_MESSAGE_LOAD_PREVIOUS,
     ENGINE_MESSAGE_LOAD_FAIL_SAFE,
@@ -38,12 +39,34 @@ enum EngineMessage : uint8_t {
     ENGINE_MESSAGE_COUNT,
 };
 
-extern const std::array<ENGINE_MESSAGE_RECORD, ENGINE_MESSAGE_COUNT> gEngineMessageRecords;
+// In the order of EngineMessage.
+inline constexpr std::array<ENGINE_MESSAGE_RECORD, ENGINE_MESSAGE_COUNT> ENGINE_MESSAGE_RECORDS = {{
+    {STRING_LOAD_PREVIOUS_TITLE, STRING_LOAD_PREVIOUS_QUESTION},
+    {STRING_LOAD_FAIL_SAFE_TITLE, STRING_LOAD_FAIL_SAFE_QUESTION},
+    {STRING_LOAD_OPTIMIZED_TITLE, STRING_LOAD_OPTIMIZED_QUESTION},
+    {STRING_SAVE_TITLE, STRING_SAVE_QUESTION},
+    {STRING_SAVE_AND_EXIT_TITLE, STRING_SAVE_AND_EXIT_QUESTION},
+    {STRING_EXIT_WITHOUT_SAVING_TITLE, STRING_EXIT_WITHOUT_SAVING_QUESTION},
+    {STRING_SAVE_AND_RESET_TITLE, STRING_SAVE_AND_RESET_QUESTION},
+    {STRING_RESET_WITHOUT_SAVING_TITLE, STRING_RESET_WITHOUT_SAVING_QUESTION},
+    {STRING_GENERAL_HELP_TITLE, STRING_GENERAL_HELP},
+    {STRING_SAVE_USER_DEFAULTS_TITLE, STRING_SAVE_QUESTION},
+    {STRING_RESTORE_USER_DEFAULTS_TITLE, STRING_RESTORE_USER_DEFAULTS_QUESTION},
+    {STRING_ERROR, STRING_INVALID_PASSWORD},
+    {STRING_WARNING, STRING_CLEAR_OLD_PASSWORD_QUESTION},
+    {STRING_WARNING, STRING_CLEAR_OLD},
+    {STRING_WARNING, STRING_SECURE_BOOT_NOTICE},
+    {STRING_ERROR, STRING_INVALID_INPUT_RANGE},
+    {STRING_WARNING, STRING_RESERVED_BOOT_OPTION},
+    {STRING_WARNING, STRING_RESERVED_BOOT_NAME},
+    {STRING_WARNING, STRING_INCOMPLETE_BOOT_OPTION},
+    {STRING_WARNING, STRING_INCOMPLETE_DRIVER_OPTION},
+}};
 
 // Shows a box of a POST_MSGBOX_* type and waits. Answers the chosen button, 0 being the first, or
 // POST_MSGBOX_NO_CHOICE when the box cannot be shown.
 uint8_t ShowEngineMessageBox(const ENGINE_MESSAGE_RECORD& message, uint8_t type);
 
 inline uint8_t ShowEngineMessageBox(EngineMessage message, uint8_t type) {
-    return ShowEngineMessageBox(gEngineMessageRecords[message], type);
+    return ShowEngineMessageBox(ENGINE_MESSAGE_RECORDS[message], type);
 }

@@ -10,7 +10,6 @@
 #include "frontend/binding/language.h"
 #include "frontend/binding/question_values.h"
 #include "frontend/binding/special_actions.h"
-#include "frontend/binding/special_rows.h"
 #include "frontend/dialogs/password_dialog.h"
 #include "frontend/nodes/node_refresh.h"
 #include "frontend/nodes/node_widgets.h"

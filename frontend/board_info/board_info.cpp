@@ -2,6 +2,7 @@
 
 #include "frontend/board_info/working_values.h"
 #include "frontend/fan/fan_control.h"
+#include "frontend/texts.h"
 #include "platform/build_settings.h"
 #include "platform/format.h"
 #include "platform/protocol.h"
@@ -12,6 +13,7 @@
 #include "platform/protocols/setup_variable.h"
 #include "platform/protocols/system_info.h"
 #include "platform/text.h"
+#include "resources/strings/simple_mode.h"
 
 #include <cstdlib>
 
@@ -22,7 +24,6 @@ namespace {
 constexpr char16_t WARNING_COLOR[] = u"\x1b[;42;m";
 constexpr char16_t MUTED_COLOR[] = u"\x1b[;37;m";
 constexpr char16_t BRIGHT_COLOR[] = u"\x1b[;45;m";
-constexpr char16_t NOT_AVAILABLE[] = u"N/A";
 
 constexpr size_t LONGEST_TEXT = 80;
 constexpr size_t CPU_NAME_LINE_LENGTH = 38;
@@ -87,7 +88,7 @@ std::u16string FanText(HW_MONITOR_INDEX index, uint8_t speedLimit, int64_t* spee
         *speed = reading;
     }
     if (reading == 0) {
-        return FormatText(u"%s%s", MUTED_COLOR, NOT_AVAILABLE);
+        return FormatText(u"%s%s", MUTED_COLOR, EngineText(STRING_NOT_AVAILABLE));
     }
     const bool tooSlow = speedLimit != 0 && reading <= (speedLimit + 1) * FAN_LIMIT_STEP;
     return FormatText(u"%s%d RPM", tooSlow ? WARNING_COLOR : u"", reading);
@@ -217,14 +218,14 @@ std::optional<std::u16string> GetBoardInfoText(BOARD_INFO_INDEX index, int64_t* 
 }
 
 std::u16string GetDimmSlotText(uint8_t slot) {
-    const std::u16string label = FormatText(u"%s%s: %s", MUTED_COLOR, DIMM_SLOT_NAMES[slot], BRIGHT_COLOR);
+    std::u16string label = FormatText(u"%s%s: %s", MUTED_COLOR, DIMM_SLOT_NAMES[slot], BRIGHT_COLOR);
     const auto* modules = LocateProtocol<DIMM_INFO_PROTOCOL>();
     if (modules == nullptr) {
         return label;
     }
     DIMM_INFO_RECORD module{};
     if (EFI_ERROR(modules->GetDimmInfo(slot, &module))) {
-        return label + NOT_AVAILABLE;
+        return label + EngineText(STRING_NOT_AVAILABLE);
     }
     return label + FormatText(u"%s %dMB %dMHz", BoundedText(module.Name), module.Size, module.Speed);
 }

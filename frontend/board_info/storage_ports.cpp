@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "frontend/texts.h"
 #include "platform/device_paths.h"
 #include "platform/format.h"
 #include "platform/hardware.h"
@@ -10,6 +11,7 @@
 #include "platform/text.h"
 #include "platform/uefi/pci.h"
 #include "platform/uefi/storage.h"
+#include "resources/strings/simple_mode.h"
 
 namespace {
 
@@ -215,7 +217,7 @@ void AddDrive(EFI_DISK_INFO_PROTOCOL& disk, const Controller& controller, const 
 
 void BuildStoragePortTable() {
     for (size_t index = 0; index < STORAGE_PORT_COUNT; ++index)
-        SetEntry(index, u"N/A");
+        SetEntry(index, EngineText(STRING_NOT_AVAILABLE));
 
     const CPU_STORAGE_LAYOUT* layout = FindCpuLayout();
     auto* root = LocateProtocol<EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL>();

@@ -4,7 +4,6 @@
 #include "frontend/dialogs/change_log.h"
 #include "frontend/dialogs/list_dialog.h"
 #include "frontend/favorites/favorites.h"
-#include "frontend/nodes/screens.h"
 #include "frontend/texts.h"
 #include "gui/app/application.h"
 #include "resources/strings/dialogs.h"

@@ -76,7 +76,7 @@ void ShowActionBox(EFI_STRING_ID title, EFI_STRING_ID text, MSGBOX_ACTION action
 }
 
 void ShowActionBox(EngineMessage message, MSGBOX_ACTION action) {
-    ShowActionBox(gEngineMessageRecords[message].TitleId, gEngineMessageRecords[message].TextId, action);
+    ShowActionBox(ENGINE_MESSAGE_RECORDS[message].TitleId, ENGINE_MESSAGE_RECORDS[message].TextId, action);
 }
 
 uint8_t ShowMessageBox(std::u16string_view title, std::u16string_view text, uint8_t kind) {

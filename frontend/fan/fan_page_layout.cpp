@@ -214,12 +214,12 @@ NodePtr BuildEditor() {
 
 NodePtr BuildFanPage() {
     NodePtr page = BuildLayoutTree(LAYOUT);
-    for (uint16_t mode = 0; mode < std::size(MODE_BUTTONS); ++mode)
-        NodeNamed(*page, MODE_BUTTONS[mode]).Item.Number = mode;
-    for (uint16_t fan = 0; fan < FANS.size(); ++fan) {
+    for (size_t mode = 0; mode < std::size(MODE_BUTTONS); ++mode)
+        NodeNamed(*page, MODE_BUTTONS[mode]).Item.Number = static_cast<uint16_t>(mode);
+    for (size_t fan = 0; fan < FANS.size(); ++fan) {
         UI_NODE& button = AppendChildNode(NodeNamed(*page, FAN_SELECTOR), BuildLayoutNode(FAN_BUTTON));
         button.Item.TextId = FANS[fan].Name;
-        button.Item.Number = fan;
+        button.Item.Number = static_cast<uint16_t>(fan);
         AppendChildNode(NodeNamed(*page, CURVE_AREA), BuildEditor());
     }
     return page;

@@ -1,5 +1,7 @@
 #include "frontend/fan/fan_units.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr int32_t FULL_SCALE = 100; // both degrees and per cent
@@ -10,8 +12,9 @@ float Scale(uint32_t value, int32_t numerator, int32_t denominator) {
            static_cast<float>(denominator);
 }
 
+// The integer part of value + 0.5, which places the points where the curve editor expects them.
 uint32_t Round(float value) {
-    return static_cast<uint32_t>(static_cast<int64_t>(value + 0.5f));
+    return static_cast<uint32_t>(static_cast<int64_t>(std::trunc(value + 0.5f)));
 }
 
 } // namespace

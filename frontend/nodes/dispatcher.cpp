@@ -1,6 +1,5 @@
 #include "frontend/nodes/dispatcher.h"
 
-#include "core/boot/boot_launch.h"
 #include "frontend/actions/hot_keys.h"
 #include "frontend/actions/launching.h"
 #include "frontend/advanced/advanced_mode.h"
@@ -135,11 +134,11 @@ void OnUnusedKey(UI_NODE& node, WidgetEvent& event) {
     }
     event.handled = true;
     const KEY_CODE_RECORD key = CGuiApplication::GetInstance().GetKeyRecord();
-    if (key.ScanCode == SCAN_F12) {
-        DispatchHotKey(key);
-    } else if (IsOneOf(node, {CONTENT_FAVORITES_FRAME, CONTENT_UPDATER_FRAME, CONTENT_PROFILE_FRAME})) {
+    // The screenshot key is a hot key over every frame and dialog.
+    const bool screenshot = key.ScanCode == SCAN_F12;
+    if (!screenshot && IsOneOf(node, {CONTENT_FAVORITES_FRAME, CONTENT_UPDATER_FRAME, CONTENT_PROFILE_FRAME})) {
         Notify(node, event);
-    } else if (!gModalDialogActive) {
+    } else if (screenshot || !gModalDialogActive) {
         DispatchHotKey(key);
     }
 }

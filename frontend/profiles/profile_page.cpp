@@ -21,8 +21,11 @@ namespace {
 constexpr size_t MAX_NAME_LENGTH = 20;
 
 // Node ids and keys both count up from the page's.
+constexpr uint32_t PAGE_NODE_ID = 0xAB000;
+constexpr uint32_t PAGE_NODE_KEY = 0xAB800;
+
 constexpr NodeName Name(uint32_t number) {
-    return {0xAB000 + number, 0xAB800 + number};
+    return {PAGE_NODE_ID + number, PAGE_NODE_KEY + number};
 }
 
 constexpr NodeName PAGE = Name(0x00);

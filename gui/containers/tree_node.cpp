@@ -162,7 +162,8 @@ void CTreeNodeContainer::DrawIcon(SkCanvas& canvas, uint16_t id, Alignment side)
     const SkBitmap* icon = id ? CImageCache::GetInstance().GetByResource(Style(Look::Normal).image.set, id) : nullptr;
     if (icon) {
         const int32_t x = side == ALIGN_END ? GetInnerView().Width() - BUTTON_MARGIN - icon->width() : 0;
-        canvas.drawBitmap(*icon, SkIntToScalar(x), SkIntToScalar(ROW_HEIGHT / 2 - icon->height() / 2));
+        const int32_t y = ROW_HEIGHT / 2 - icon->height() / 2;
+        canvas.drawBitmap(*icon, SkIntToScalar(x), SkIntToScalar(y));
     }
 }
 

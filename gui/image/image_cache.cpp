@@ -88,12 +88,14 @@ CImageCache& CImageCache::GetInstance() {
 
 CImageCache::CImageCache() : m_fallback(LoadFromPath(FALLBACK_PATH).release()) {}
 
+// NOLINTNEXTLINE(readability-function-size): the hash table's macros expand to many statements.
 SkBitmap* CImageCache::Find(Entry* table, ByteSpan key) {
     Entry* entry = nullptr;
     HASH_FIND(hh, table, key.data(), key.size(), entry);
     return entry ? entry->bitmap.get() : nullptr;
 }
 
+// NOLINTNEXTLINE(readability-function-size): the hash table's macros expand to many statements.
 const SkBitmap* CImageCache::AddOrFallBack(Entry*& table, ByteSpan key, std::unique_ptr<SkBitmap> bitmap) {
     if (!bitmap) {
         return m_fallback;

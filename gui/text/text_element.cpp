@@ -138,8 +138,9 @@ void CTextElement::ArrangeLayout() {
     // Horizontal alignment measures the text as if it were one line.
     if (m_horizontalAlign == ALIGN_CENTER || m_horizontalAlign == ALIGN_END) {
         const int32_t textWidth = MeasureTextWidth(m_layout.GetPlainText(), m_font);
+        const int32_t halfWidth = width / 2;
         box.left = m_horizontalAlign == ALIGN_END ? static_cast<float>(width - textWidth)
-                                                  : static_cast<float>(width / 2) - static_cast<float>(textWidth) / 2;
+                                                  : static_cast<float>(halfWidth) - static_cast<float>(textWidth) / 2;
     }
     m_layout.SetBox(box);
 }

@@ -1,12 +1,12 @@
 #include "gui/widgets/clock.h"
 
 #include "core/strings/hii_strings.h"
+#include "core/strings/weekday_names.h"
 #include "gui/base/screen_scale.h"
 #include "gui/widgets/widget_defaults.h"
 #include "platform/calendar.h"
 #include "platform/text.h"
 #include "platform/uefi/services.h"
-#include "resources/strings/text_mode.h"
 
 namespace {
 
@@ -25,9 +25,6 @@ constexpr int32_t BUTTON_SIZE = 18;
 constexpr int32_t DATE_SHIFT = 4;
 constexpr int32_t TIME_SHIFT = -2;
 constexpr std::u16string_view DATE_PLACEHOLDER = u"20130101";
-// Indexed by DayOfWeek, as gWeekdayNames, which stand in when the driver's strings lack a day.
-constexpr std::array<EFI_STRING_ID, DAYS_IN_WEEK> WEEKDAY_STRINGS = {
-    STRING_SUNDAY, STRING_MONDAY, STRING_TUESDAY, STRING_WEDNESDAY, STRING_THURSDAY, STRING_FRIDAY, STRING_SATURDAY};
 
 CTextElement& CreateText(CView& parent, const TextGeometry& geometry) {
     auto& text = CreateObject<CTextElement>(parent);
@@ -52,7 +49,8 @@ void ShowIfChanged(CTextElement& element, std::u16string_view text) {
 }
 
 std::u16string WeekdayName(uint8_t day) {
-    const PoolString text = GetEngineString(WEEKDAY_STRINGS[day]);
+    // gWeekdayNames stand in when the driver's strings lack a day.
+    const PoolString text = GetEngineString(WEEKDAY_STRING_IDS[day]);
     return text && text[0] != 0 ? std::u16string(TextView(text)) : std::u16string(gWeekdayNames[day]);
 }
 

@@ -1,5 +1,7 @@
 #include "gui/widgets/fan_curve_point.h"
 
+#include <cmath>
+
 #include "core/strings/hii_strings.h"
 #include "gui/app/application.h"
 #include "gui/app/desktop.h"
@@ -13,25 +15,27 @@
 namespace {
 
 constexpr int32_t MINIMUM_GAP_DEGREES = 5;
+constexpr int32_t FULL_SCALE = 100; // both degrees and per cent
 constexpr Point TOOLTIP_SIZE = {140, 25};
 constexpr Point TOOLTIP_ROOM = {115, 57}; // needed between the pointer and the edges of the screen
 constexpr int32_t TOOLTIP_OFFSET_Y = 32;
 
 int32_t ScaleRounded(int32_t value, int32_t numerator, int32_t denominator) {
     const float scaled = static_cast<float>(value) * static_cast<float>(numerator) / static_cast<float>(denominator);
-    return static_cast<int32_t>(scaled + 0.5f);
+    // The integer part, as the fan page's own conversions take it.
+    return static_cast<int32_t>(std::trunc(scaled + 0.5f));
 }
 
 int32_t TemperatureAt(int32_t x) {
-    return ScaleRounded(x, 100, FanCurveWidth());
+    return ScaleRounded(x, FULL_SCALE, FanCurveWidth());
 }
 
 int32_t XOfTemperature(int32_t degrees) {
-    return ScaleRounded(degrees, FanCurveWidth(), 100);
+    return ScaleRounded(degrees, FanCurveWidth(), FULL_SCALE);
 }
 
 int32_t DutyAt(int32_t y) {
-    return ScaleRounded(FanCurveHeight() - y, 100, FanCurveHeight());
+    return ScaleRounded(FanCurveHeight() - y, FULL_SCALE, FanCurveHeight());
 }
 
 // Whether the right edge of one point reaches the temperature of the next.

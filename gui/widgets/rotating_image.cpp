@@ -9,6 +9,9 @@ namespace {
 constexpr uint32_t DEFAULT_PERIOD_MS = 50;
 constexpr std::array<uint32_t, 6> PERIOD_MS_BY_MODE = {33, 33, 33, 33, 500, 62};
 constexpr int32_t DEGREES_PER_TICK = 24;
+constexpr int32_t FULL_TURN_DEGREES = 360;
+constexpr uint16_t LONG_SEQUENCE_FRAMES = 10;
+constexpr uint16_t SHORT_SEQUENCE_FRAMES = 6;
 
 struct FrameSequence {
     uint16_t firstId;
@@ -16,7 +19,8 @@ struct FrameSequence {
 };
 
 constexpr FrameSequence GetSequence(bool isLong) {
-    return isLong ? FrameSequence{PICTURE_FAN_LONG_FRAMES, 10} : FrameSequence{PICTURE_FAN_SHORT_FRAMES, 6};
+    return isLong ? FrameSequence{PICTURE_FAN_LONG_FRAMES, LONG_SEQUENCE_FRAMES}
+                  : FrameSequence{PICTURE_FAN_SHORT_FRAMES, SHORT_SEQUENCE_FRAMES};
 }
 
 } // namespace
@@ -63,7 +67,7 @@ void CRotatingImage::OnTick() {
     if (m_onTick) {
         m_onTick(m_tickCount);
     }
-    m_angle = (m_angle + DEGREES_PER_TICK) % 360;
+    m_angle = (m_angle + DEGREES_PER_TICK) % FULL_TURN_DEGREES;
     m_frame = (m_frame + 1) % GetSequence(m_longSequence).count;
     GetView().Invalidate();
 }

@@ -122,7 +122,8 @@ void CScale::DrawTick(SkCanvas& canvas, bool major) const {
     paint.setAntiAlias(true);
     paint.setStrokeWidth(tick.width);
     paint.setColor(tick.color);
-    const SkScalar x = SkIntToScalar(GetView().Width() / 2);
+    const int32_t middle = GetView().Width() / 2;
+    const SkScalar x = SkIntToScalar(middle);
     canvas.drawLine(x, GetRingTop(), x, GetRingTop() + tick.length, paint);
 }
 

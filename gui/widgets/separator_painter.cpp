@@ -10,7 +10,8 @@ namespace {
 void SetFade(SkPaint& paint, const CView& view, int32_t centerX, int32_t radius, Color faded) {
     if (radius > 0) {
         const SkColor colors[] = {paint.getColor(), faded};
-        const SkPoint center = SkPoint::Make(SkIntToScalar(centerX), SkIntToScalar(view.Height() / 2));
+        const int32_t centerY = view.Height() / 2;
+        const SkPoint center = SkPoint::Make(SkIntToScalar(centerX), SkIntToScalar(centerY));
         paint.setShader(
             SkGradientShader::MakeRadial(center, SkIntToScalar(radius), colors, nullptr, 2, SkShader::kClamp_TileMode));
     }

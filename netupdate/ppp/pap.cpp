@@ -7,9 +7,6 @@ namespace {
 
 enum PapCode : uint8_t { PAP_AUTHENTICATE_REQUEST = 1, PAP_AUTHENTICATE_ACK = 2, PAP_AUTHENTICATE_NAK = 3 };
 
-// The two length bytes that go with the name and the password.
-constexpr size_t PAP_FIELD_LENGTHS_SIZE = 2;
-
 } // namespace
 
 EFI_STATUS PAP_Send_Authentication(PPP_SESSION& session) {

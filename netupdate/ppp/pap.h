@@ -8,6 +8,9 @@ struct PPP_SESSION;
 
 enum PapState : uint8_t { PAP_STATE_INITIAL, PAP_STATE_REQUEST_SENT, PAP_STATE_FAILED = 3 };
 
+// The two length bytes that go with the name and the password.
+inline constexpr size_t PAP_FIELD_LENGTHS_SIZE = 2;
+
 struct PAP_SERVICE {
     volatile uint8_t State;
     uint8_t NameLength;

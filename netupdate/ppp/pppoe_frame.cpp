@@ -1,5 +1,6 @@
 #include "netupdate/ppp/pppoe_frame.h"
 
+#include "netupdate/ppp/ppp_packet.h"
 #include "platform/debug.h"
 
 namespace {
@@ -7,15 +8,13 @@ namespace {
 constexpr size_t TAG_HEADER_SIZE = 4;
 constexpr size_t LOGGED_PAYLOAD_BYTES = 30;
 constexpr size_t LOGGED_BYTES_PER_LINE = 16;
-constexpr uint16_t PAP_PROTOCOL = 0xC023;
-constexpr uint16_t CHAP_PROTOCOL = 0xC223;
 
 bool MayHoldSecret(const PPPOE_HEADER& header, ByteSpan payload) {
     if (header.HostEtherType() != PPPOE_SESSION_ETHER_TYPE)
         return false;
     ByteReader reader(payload);
     const uint16_t protocol = reader.U16BigEndian();
-    return !reader.Ok() || protocol == PAP_PROTOCOL || protocol == CHAP_PROTOCOL;
+    return !reader.Ok() || protocol == PPP_PAP_PROTOCOL || protocol == PPP_CHAP_PROTOCOL;
 }
 
 void LogBytes(std::string_view lead, ByteSpan bytes) {

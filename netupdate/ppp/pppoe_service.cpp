@@ -245,7 +245,8 @@ EFI_STATUS AuthenticateByChap(PPPOE_SERVICE_CONTEXT& service) {
 EFI_STATUS AuthenticateByPap(PPPOE_SERVICE_CONTEXT& service) {
     PPP_SESSION& ppp = *service.Ppp;
     DebugPrint("!!PPP PAP Configure Request!!\n");
-    ppp.Pap.RequestLength = static_cast<uint16_t>(ppp.Pap.NameLength + ppp.Pap.PasswordLength + 6);
+    ppp.Pap.RequestLength = static_cast<uint16_t>(PPP_PACKET_HEADER_SIZE + PAP_FIELD_LENGTHS_SIZE + ppp.Pap.NameLength +
+                                                  ppp.Pap.PasswordLength);
     ppp.Phase = PPP_PHASE_PAP;
     PPP_Check_Output(ppp, 0);
     // The Authenticate-Ack puts IPCP into Req-Sent, and the peer's acknowledged IPCP request moves it on.

@@ -2,7 +2,6 @@
 
 #include "board/images/image_resource.h"
 #include "core/logo/firmware_sections.h"
-#include "core/strings/hii_strings.h"
 #include "gui/app/back_buffer.h"
 #include "gui/app/compositor.h"
 #include "gui/base/tick_count.h"
@@ -12,8 +11,7 @@
 #include "platform/protocols/picture_ids.h"
 #include "tests/host/clock.h"
 #include "tests/host/console.h"
-#include "tests/host/hii.h"
-#include "tests/host/paths.h"
+#include "tests/support/driver_strings.h"
 
 namespace host {
 namespace {
@@ -50,7 +48,7 @@ GuiTest::GuiTest(void (*installDevices)()) {
     }
     LoadPicturesAndFonts();
     // Some widgets make texts of their own, which come from the driver's strings.
-    gEngineHiiHandle = PublishPackageList(ReadHostFile(BuildPath("generated/driver_strings.hii")));
+    PublishDriverStrings();
     CBackBuffer::GetInstance().Reset(display, DisplayRect().Width(), DisplayRect().Height());
     Require(!EFI_ERROR(CDesktop::Open()), "open the desktop");
     App().SetPointerSource(this);

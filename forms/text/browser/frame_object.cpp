@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/text/text_drawing.h"
-#include "core/text/text_layout.h"
 #include "forms/text/browser/control_type_map.h"
 
 EFI_STATUS FrameObject::AddControl(const SETUP_CONTROL_RECORD& record) {

@@ -48,10 +48,10 @@ void NavigationAreaClicked(ApplicationObject& application, const ActionObject& a
         break;
     case LEGEND_DEFAULTS:
         RunHookWithArgs(HOOK_LOAD_DEFAULTS, LoadDefaultsHookDefault, &gStdDefaultsCache,
-                        &gEngineMessageRecords[ENGINE_MESSAGE_LOAD_OPTIMIZED]);
+                        &ENGINE_MESSAGE_RECORDS[ENGINE_MESSAGE_LOAD_OPTIMIZED]);
         break;
     case LEGEND_SAVE_AND_EXIT:
-        application.SetExitRequest(SaveChangesWithConfirm(gEngineMessageRecords[ENGINE_MESSAGE_SAVE_AND_EXIT]));
+        application.SetExitRequest(SaveChangesWithConfirm(ENGINE_MESSAGE_RECORDS[ENGINE_MESSAGE_SAVE_AND_EXIT]));
         gSettingsSaved = gSettingsSaved || application.IsExitRequested();
         break;
     case LEGEND_ESCAPE:

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/strings/hii_strings.h"
+#include "core/strings/weekday_names.h"
 #include "core/text/text_conversions.h"
 #include "core/text/text_drawing.h"
 #include "core/text/text_layout.h"
@@ -158,7 +159,7 @@ void DateControl::PutValues(const Values& values, EFI_TIME& time) const {
 }
 
 size_t DateControl::DrawLeadIn(size_t column, uint8_t attribute) const {
-    const PoolString weekday = GetEngineString(gWeekdayStringIds[DayOfWeek(m_time)]);
+    const PoolString weekday = GetEngineString(WEEKDAY_STRING_IDS[DayOfWeek(m_time)]);
     WriteScreenString(column, m_top, TextView(weekday), attribute);
     return TextColumns(TextView(weekday)) + 1;
 }

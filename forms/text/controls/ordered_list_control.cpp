@@ -7,7 +7,7 @@
 
 size_t OrderedListControl::GetControlHeight() {
     LoadOptions();
-    return std::max(QuestionControl::GetControlHeight(), OptionCount());
+    return std::max(PromptHeight(), OptionCount());
 }
 
 EFI_STATUS OrderedListControl::LoadOptions() {

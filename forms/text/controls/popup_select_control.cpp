@@ -134,8 +134,7 @@ void PopupSelectControl::DrawBracketedOption(size_t index, size_t row, uint8_t a
 
 size_t PopupSelectControl::GetControlHeight() {
     LoadOptions();
-    return std::max(QuestionControl::GetControlHeight(),
-                    CountWrappedLines(TextView(GetBracketedText()), ValueColumns()));
+    return std::max(PromptHeight(), CountWrappedLines(TextView(GetBracketedText()), ValueColumns()));
 }
 
 EFI_STATUS PopupSelectControl::HandleAction(ActionObject& action) {

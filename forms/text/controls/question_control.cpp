@@ -12,6 +12,10 @@
 bool gControlsAdaptedToGraphics = false;
 
 size_t QuestionControl::GetControlHeight() {
+    return PromptHeight();
+}
+
+size_t QuestionControl::PromptHeight() const {
     return CountWrappedLines(TextView(GetPrompt()), PromptColumns());
 }
 

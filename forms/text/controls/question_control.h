@@ -14,6 +14,8 @@ public:
     size_t GetControlHeight() override;
 
 protected:
+    // The lines of the wrapped prompt, which every question's height counts.
+    size_t PromptHeight() const;
     size_t PromptColumns() const;
     size_t ValueColumn() const { return m_left + m_valueOffset; }
     size_t ValueColumns() const;

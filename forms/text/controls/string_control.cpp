@@ -39,7 +39,7 @@ EFI_STATUS StringControl::Draw() {
 
 size_t StringControl::GetControlHeight() {
     LoadValue();
-    return std::max(QuestionControl::GetControlHeight(), CountWrappedLines(m_value.Text(), ValueColumns()));
+    return std::max(PromptHeight(), CountWrappedLines(m_value.Text(), ValueColumns()));
 }
 
 EFI_STATUS StringControl::HandleAction(ActionObject& action) {

@@ -26,5 +26,5 @@ EFI_STATUS TextControl::HandleAction(ActionObject& action) {
 }
 
 size_t TextControl::GetControlHeight() {
-    return std::max(QuestionControl::GetControlHeight(), CountWrappedLines(TextView(GetSecondText()), ValueColumns()));
+    return std::max(PromptHeight(), CountWrappedLines(TextView(GetSecondText()), ValueColumns()));
 }

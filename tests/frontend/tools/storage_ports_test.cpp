@@ -13,6 +13,7 @@
 #include "platform/uefi/storage.h"
 #include "tests/host/firmware.h"
 #include "tests/host/hardware.h"
+#include "tests/support/driver_strings.h"
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -52,6 +53,7 @@ protected:
     StoragePorts() {
         InstallProtocolOnNewHandle(&m_root);
         board::InstallChipsetSata();
+        host::PublishDriverStrings();
     }
 
     // A terabyte disk whose model is "DISK".
