@@ -51,7 +51,8 @@ const char16_t* GetControllerNameFromDriver(EFI_HANDLE controller, EFI_HANDLE ch
         for (const NameSource& source : NAME_SOURCES) {
             auto* names = HandleProtocol<EFI_COMPONENT_NAME2_PROTOCOL>(opener.AgentHandle, source.protocol);
             const char16_t* name = nullptr;
-            if (names != nullptr && !EFI_ERROR(names->GetControllerName(names, controller, child, source.language, &name)))
+            if (names != nullptr &&
+                !EFI_ERROR(names->GetControllerName(names, controller, child, source.language, &name)))
                 return name;
         }
     }

@@ -96,8 +96,8 @@ PoolDevicePath FileDevicePath(EFI_HANDLE device, std::u16string_view fileName) {
         return nullptr;
     FILEPATH_DEVICE_PATH header;
     header.Length = static_cast<uint16_t>(nodeSize);
-    return JoinWithEndNode(
-        {NodesBeforeEnd(DevicePathFromHandle(device)), AsBytes(header), BytesOfElements(fileName), AsBytes(TERMINATOR)});
+    return JoinWithEndNode({NodesBeforeEnd(DevicePathFromHandle(device)), AsBytes(header), BytesOfElements(fileName),
+                            AsBytes(TERMINATOR)});
 }
 
 PoolDevicePath FirmwareFileDevicePath(EFI_HANDLE volume, const EFI_GUID& fileName) {

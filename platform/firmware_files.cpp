@@ -7,7 +7,8 @@ EFI_STATUS ReadVolumeSection(EFI_FIRMWARE_VOLUME2_PROTOCOL& volume, const EFI_GU
     void* buffer = nullptr;
     size_t size = 0;
     uint32_t authentication = 0;
-    const EFI_STATUS status = volume.ReadSection(&volume, &file, sectionType, instance, &buffer, &size, &authentication);
+    const EFI_STATUS status =
+        volume.ReadSection(&volume, &file, sectionType, instance, &buffer, &size, &authentication);
     contents = EFI_ERROR(status) ? PoolBytes() : PoolBytes::Adopt(static_cast<uint8_t*>(buffer), size);
     return status;
 }

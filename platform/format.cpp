@@ -203,13 +203,41 @@ private:
 };
 
 // By error number, from 1.
-constexpr std::string_view ERROR_NAMES[] = {
-    "Load Error", "Invalid Parameter", "Unsupported", "Bad Buffer Size", "Buffer Too Small", "Not Ready",
-    "Device Error", "Write Protected", "Out of Resources", "Volume Corrupt", "Volume Full", "No Media",
-    "Media Changed", "Not Found", "Access Denied", "No Response", "No Mapping", "Time Out", "Not Started",
-    "Already Started", "Aborted", "ICMP Error", "TFTP Error", "Protocol Error", "Incompatible Version",
-    "Security Violation", "CRC Error", "End of Media", "", "", "End of File", "Invalid Language", "Compromised Data",
-    "IP Address Conflict", "HTTP Error"};
+constexpr std::string_view ERROR_NAMES[] = {"Load Error",
+                                            "Invalid Parameter",
+                                            "Unsupported",
+                                            "Bad Buffer Size",
+                                            "Buffer Too Small",
+                                            "Not Ready",
+                                            "Device Error",
+                                            "Write Protected",
+                                            "Out of Resources",
+                                            "Volume Corrupt",
+                                            "Volume Full",
+                                            "No Media",
+                                            "Media Changed",
+                                            "Not Found",
+                                            "Access Denied",
+                                            "No Response",
+                                            "No Mapping",
+                                            "Time Out",
+                                            "Not Started",
+                                            "Already Started",
+                                            "Aborted",
+                                            "ICMP Error",
+                                            "TFTP Error",
+                                            "Protocol Error",
+                                            "Incompatible Version",
+                                            "Security Violation",
+                                            "CRC Error",
+                                            "End of Media",
+                                            "",
+                                            "",
+                                            "End of File",
+                                            "Invalid Language",
+                                            "Compromised Data",
+                                            "IP Address Conflict",
+                                            "HTTP Error"};
 
 } // namespace
 

@@ -23,14 +23,13 @@ public:
     FormatArgument() = default;
 
     template <typename T>
-    requires std::is_integral_v<T>
-    FormatArgument(T value)
+    requires std::is_integral_v<T> FormatArgument(T value)
         : kind(std::is_signed_v<T> ? Kind::Signed : Kind::Unsigned), size(sizeof(T)),
           number(static_cast<uint64_t>(value)) {}
 
     template <typename T>
-    requires std::is_enum_v<T>
-    FormatArgument(T value) : FormatArgument(static_cast<std::underlying_type_t<T>>(value)) {}
+    requires std::is_enum_v<T> FormatArgument(T value)
+        : FormatArgument(static_cast<std::underlying_type_t<T>>(value)) {}
 
     FormatArgument(const void* address) : FormatArgument(reinterpret_cast<uintptr_t>(address)) {}
     FormatArgument(std::u16string_view text) : kind(Kind::Utf16), size(text.size()), pointer(text.data()) {}

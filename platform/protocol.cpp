@@ -13,8 +13,9 @@ PoolArray<T> AdoptResult(Call call) {
 }
 
 PoolArray<EFI_HANDLE> SearchHandles(EFI_LOCATE_SEARCH_TYPE type, const EFI_GUID* guid) {
-    return AdoptResult<EFI_HANDLE>(
-        [&](EFI_HANDLE** handles, size_t* count) { return gBS->LocateHandleBuffer(type, guid, nullptr, count, handles); });
+    return AdoptResult<EFI_HANDLE>([&](EFI_HANDLE** handles, size_t* count) {
+        return gBS->LocateHandleBuffer(type, guid, nullptr, count, handles);
+    });
 }
 
 void EFIAPI IgnoreEvent(EFI_EVENT, void*) {}

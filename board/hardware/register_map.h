@@ -1,5 +1,5 @@
-// The registers that the reference board has and a q35 guest has not. Whatever is served here reaches the driver through
-// platform/hardware.h; every other access goes to the machine.
+// The registers that the reference board has and a q35 guest has not. Whatever is served here reaches the driver
+// through platform/hardware.h; every other access goes to the machine.
 #pragma once
 
 #include <functional>

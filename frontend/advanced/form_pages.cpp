@@ -88,7 +88,8 @@ bool IsRemoved(const UI_NODE* node) {
     return std::find(gRemovedPageNodes.begin(), gRemovedPageNodes.end(), node) != gRemovedPageNodes.end();
 }
 
-template <typename Predicate> UI_NODE* FindPageNode(Predicate matches) {
+template <typename Predicate>
+UI_NODE* FindPageNode(Predicate matches) {
     const UI_NODE* area = FormPageArea();
     for (size_t i = 0; area != nullptr && i < area->Children.size(); ++i) {
         UI_NODE* node = area->Children[i].get();

@@ -1,4 +1,5 @@
-// The nodes of the engine's pages. BuildFormPageNodes, FindFormPageNode and RebindFormPageNodes are in core/front_end.h.
+// The nodes of the engine's pages. BuildFormPageNodes, FindFormPageNode and RebindFormPageNodes are in
+// core/front_end.h.
 #pragma once
 
 #include "core/front_end.h"

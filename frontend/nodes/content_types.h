@@ -102,17 +102,14 @@ enum CONTENT_TYPE : uint32_t {
 };
 
 // The content of octet 0 to 3 of an address.
-constexpr CONTENT_TYPE OctetContent(CONTENT_TYPE address, uint32_t octet)
-{
+constexpr CONTENT_TYPE OctetContent(CONTENT_TYPE address, uint32_t octet) {
     return static_cast<CONTENT_TYPE>(address + octet);
 }
 
-constexpr bool IsOctetContent(CONTENT_TYPE content)
-{
+constexpr bool IsOctetContent(CONTENT_TYPE content) {
     return content >= CONTENT_IP_ADDRESS && content <= CONTENT_LAST_OCTET;
 }
 
-constexpr bool IsDateTimeContent(CONTENT_TYPE content)
-{
+constexpr bool IsDateTimeContent(CONTENT_TYPE content) {
     return content >= CONTENT_YEAR && content <= CONTENT_SECOND;
 }

@@ -30,8 +30,7 @@ public:
 
     constexpr explicit operator bool() const { return m_action != nullptr || m_listener != nullptr; }
 
-    void operator()(const NodeEvent& event) const
-    {
+    void operator()(const NodeEvent& event) const {
         if (m_listener != nullptr) {
             m_listener(event);
         } else if (m_action != nullptr) {
@@ -99,8 +98,8 @@ struct UI_ITEM_DATA {
     ItemHandler Handler;
 
     // The detail that goes with the node's content type; it starts out empty on first use.
-    template <typename Detail> Detail& As()
-    {
+    template <typename Detail>
+    Detail& As() {
         if (!std::holds_alternative<Detail>(m_detail)) {
             m_detail.template emplace<Detail>();
         }

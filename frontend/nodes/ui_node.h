@@ -77,7 +77,10 @@ struct UI_NODE : UI_NODE_INFO {
     CWidget* Widget() const { return View ? View->GetWidget() : nullptr; }
 
     // For an owner that knows which class its WidgetType stands for.
-    template <typename Class> Class* WidgetAs() const { return static_cast<Class*>(Widget()); }
+    template <typename Class>
+    Class* WidgetAs() const {
+        return static_cast<Class*>(Widget());
+    }
 
     void Raise(NODE_DIRTY_LEVEL level) { DirtyFlags = std::max(DirtyFlags, level); }
     const UI_NODE& Root() const;
@@ -96,7 +99,8 @@ UI_NODE* FindNodeById(UI_NODE& root, uint32_t key);
 // The node of the tree that `info` belongs to. `info` is only compared, so it may be null or stale.
 UI_NODE* FindNodeByControl(const UI_NODE_INFO* info, UI_NODE& root);
 
-template <typename Visitor> void ForEachNode(UI_NODE& root, const Visitor& visit) {
+template <typename Visitor>
+void ForEachNode(UI_NODE& root, const Visitor& visit) {
     visit(root);
     for (size_t i = 0; i < root.Children.size(); ++i) {
         ForEachNode(*root.Children[i], visit);

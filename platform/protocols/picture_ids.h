@@ -90,8 +90,8 @@ enum PictureId : uint16_t {
     PICTURE_EMBLEM_MARK,
 
     GRAPH_FILL_IMAGE_ID = 1838,
-    PICTURE_FAN_SHORT_FRAMES = 1839, // 6 frames, played from the last to the first
-    PICTURE_FAN_LONG_FRAMES = 1845,  // 10 frames, likewise
+    PICTURE_FAN_SHORT_FRAMES = 1839,  // 6 frames, played from the last to the first
+    PICTURE_FAN_LONG_FRAMES = 1845,   // 10 frames, likewise
     PICTURE_SEQUENCE_A_FRAMES = 2385, // 28 frames each
     PICTURE_SEQUENCE_B_FRAMES = 2415,
 

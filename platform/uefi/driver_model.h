@@ -22,8 +22,8 @@ struct EFI_COMPONENT_NAME2_PROTOCOL {
     using Self = EFI_COMPONENT_NAME2_PROTOCOL;
 
     EFI_STATUS(EFIAPI* GetDriverName)(Self*, const char* language, const char16_t** name);
-    EFI_STATUS(EFIAPI* GetControllerName)(Self*, EFI_HANDLE controller, EFI_HANDLE child, const char* language,
-                                          const char16_t** name);
+    EFI_STATUS(EFIAPI* GetControllerName)
+    (Self*, EFI_HANDLE controller, EFI_HANDLE child, const char* language, const char16_t** name);
     const char* SupportedLanguages;
 };
 
@@ -48,7 +48,8 @@ struct EFI_DRIVER_HEALTH_PROTOCOL {
     static constexpr EFI_GUID GUID = "2A534210-9280-41D8-AE79-CADA01A2B127"_guid;
     using Self = EFI_DRIVER_HEALTH_PROTOCOL;
 
-    EFI_STATUS(EFIAPI* GetHealthStatus)(Self*, EFI_HANDLE controller, EFI_HANDLE child, EFI_DRIVER_HEALTH_STATUS*,
-                                        EFI_DRIVER_HEALTH_HII_MESSAGE** messages, EFI_HII_HANDLE* formHandle);
+    EFI_STATUS(EFIAPI* GetHealthStatus)
+    (Self*, EFI_HANDLE controller, EFI_HANDLE child, EFI_DRIVER_HEALTH_STATUS*,
+     EFI_DRIVER_HEALTH_HII_MESSAGE** messages, EFI_HII_HANDLE* formHandle);
     EFI_STATUS(EFIAPI* Repair)(Self*, EFI_HANDLE controller, EFI_HANDLE child, EFI_DRIVER_HEALTH_REPAIR_NOTIFY);
 };

@@ -63,14 +63,16 @@ struct EFI_FIRMWARE_VOLUME2_PROTOCOL {
     void* GetVolumeAttributes;
     void* SetVolumeAttributes;
     // A null `buffer` asks for the size and type only; a null `*buffer` asks for a new pool buffer.
-    EFI_STATUS(EFIAPI* ReadFile)(Self*, const EFI_GUID* name, void** buffer, size_t* size, uint8_t* type,
-                                 uint32_t* attributes, uint32_t* authenticationStatus);
+    EFI_STATUS(EFIAPI* ReadFile)
+    (Self*, const EFI_GUID* name, void** buffer, size_t* size, uint8_t* type, uint32_t* attributes,
+     uint32_t* authenticationStatus);
     // A null `*buffer` asks for a new pool buffer.
-    EFI_STATUS(EFIAPI* ReadSection)(Self*, const EFI_GUID* name, uint8_t sectionType, size_t instance, void** buffer,
-                                    size_t* size, uint32_t* authenticationStatus);
+    EFI_STATUS(EFIAPI* ReadSection)
+    (Self*, const EFI_GUID* name, uint8_t sectionType, size_t instance, void** buffer, size_t* size,
+     uint32_t* authenticationStatus);
     void* WriteFile;
-    EFI_STATUS(EFIAPI* GetNextFile)(Self*, void* key, uint8_t* type, EFI_GUID* name, uint32_t* attributes,
-                                    size_t* size);
+    EFI_STATUS(EFIAPI* GetNextFile)
+    (Self*, void* key, uint8_t* type, EFI_GUID* name, uint32_t* attributes, size_t* size);
     uint32_t KeySize;
     EFI_HANDLE ParentHandle;
     void* GetInfo;

@@ -53,9 +53,9 @@ struct EFI_GRAPHICS_OUTPUT_PROTOCOL {
     EFI_STATUS(EFIAPI* QueryMode)(Self*, uint32_t mode, size_t* infoSize, EFI_GRAPHICS_OUTPUT_MODE_INFORMATION** info);
     EFI_STATUS(EFIAPI* SetMode)(Self*, uint32_t mode);
     // `delta` is the buffer's row length in bytes; 0 stands for rows of `width` pixels.
-    EFI_STATUS(EFIAPI* Blt)(Self*, EFI_GRAPHICS_OUTPUT_BLT_PIXEL* buffer, EFI_GRAPHICS_OUTPUT_BLT_OPERATION,
-                            size_t sourceX, size_t sourceY, size_t destinationX, size_t destinationY, size_t width,
-                            size_t height, size_t delta);
+    EFI_STATUS(EFIAPI* Blt)
+    (Self*, EFI_GRAPHICS_OUTPUT_BLT_PIXEL* buffer, EFI_GRAPHICS_OUTPUT_BLT_OPERATION, size_t sourceX, size_t sourceY,
+     size_t destinationX, size_t destinationY, size_t width, size_t height, size_t delta);
     EFI_GRAPHICS_OUTPUT_PROTOCOL_MODE* Mode;
 };
 

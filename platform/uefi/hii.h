@@ -48,12 +48,12 @@ struct EFI_HII_DATABASE_PROTOCOL {
     EFI_STATUS(EFIAPI* NewPackageList)(Self*, const EFI_HII_PACKAGE_LIST_HEADER*, EFI_HANDLE driver, EFI_HII_HANDLE*);
     EFI_STATUS(EFIAPI* RemovePackageList)(Self*, EFI_HII_HANDLE);
     EFI_STATUS(EFIAPI* UpdatePackageList)(Self*, EFI_HII_HANDLE, const EFI_HII_PACKAGE_LIST_HEADER*);
-    EFI_STATUS(EFIAPI* ListPackageLists)(Self*, uint8_t packageType, const EFI_GUID* packageGuid, size_t* byteSize,
-                                         EFI_HII_HANDLE* handles);
+    EFI_STATUS(EFIAPI* ListPackageLists)
+    (Self*, uint8_t packageType, const EFI_GUID* packageGuid, size_t* byteSize, EFI_HII_HANDLE* handles);
     EFI_STATUS(EFIAPI* ExportPackageLists)(Self*, EFI_HII_HANDLE, size_t* size, EFI_HII_PACKAGE_LIST_HEADER* buffer);
-    EFI_STATUS(EFIAPI* RegisterPackageNotify)(Self*, uint8_t packageType, const EFI_GUID* packageGuid,
-                                              EFI_HII_DATABASE_NOTIFY, EFI_HII_DATABASE_NOTIFY_TYPE,
-                                              EFI_HANDLE* registration);
+    EFI_STATUS(EFIAPI* RegisterPackageNotify)
+    (Self*, uint8_t packageType, const EFI_GUID* packageGuid, EFI_HII_DATABASE_NOTIFY, EFI_HII_DATABASE_NOTIFY_TYPE,
+     EFI_HANDLE* registration);
     EFI_STATUS(EFIAPI* UnregisterPackageNotify)(Self*, EFI_HANDLE registration);
     void* FindKeyboardLayouts;
     void* GetKeyboardLayout;
@@ -65,15 +65,16 @@ struct EFI_HII_STRING_PROTOCOL {
     static constexpr EFI_GUID GUID = "0FD96974-23AA-4CDC-B9CB-98D17750322A"_guid;
     using Self = EFI_HII_STRING_PROTOCOL;
 
-    EFI_STATUS(EFIAPI* NewString)(Self*, EFI_HII_HANDLE, EFI_STRING_ID* id, const char* language,
-                                  const char16_t* languageName, const char16_t* text, const void* fontInfo);
-    EFI_STATUS(EFIAPI* GetString)(Self*, const char* language, EFI_HII_HANDLE, EFI_STRING_ID, char16_t* text,
-                                  size_t* byteSize, void** fontInfo);
-    EFI_STATUS(EFIAPI* SetString)(Self*, EFI_HII_HANDLE, EFI_STRING_ID, const char* language, const char16_t* text,
-                                  const void* fontInfo);
+    EFI_STATUS(EFIAPI* NewString)
+    (Self*, EFI_HII_HANDLE, EFI_STRING_ID* id, const char* language, const char16_t* languageName, const char16_t* text,
+     const void* fontInfo);
+    EFI_STATUS(EFIAPI* GetString)
+    (Self*, const char* language, EFI_HII_HANDLE, EFI_STRING_ID, char16_t* text, size_t* byteSize, void** fontInfo);
+    EFI_STATUS(EFIAPI* SetString)
+    (Self*, EFI_HII_HANDLE, EFI_STRING_ID, const char* language, const char16_t* text, const void* fontInfo);
     EFI_STATUS(EFIAPI* GetLanguages)(Self*, EFI_HII_HANDLE, char* languages, size_t* byteSize);
-    EFI_STATUS(EFIAPI* GetSecondaryLanguages)(Self*, EFI_HII_HANDLE, const char* primary, char* languages,
-                                              size_t* byteSize);
+    EFI_STATUS(EFIAPI* GetSecondaryLanguages)
+    (Self*, EFI_HII_HANDLE, const char* primary, char* languages, size_t* byteSize);
 };
 
 inline constexpr uint16_t EFI_GLYPH_WIDTH = 8;
@@ -144,13 +145,13 @@ struct EFI_HII_FONT_PROTOCOL {
     static constexpr EFI_GUID GUID = "E9CA4775-8657-47FC-97E7-7ED65A084324"_guid;
     using Self = EFI_HII_FONT_PROTOCOL;
 
-    EFI_STATUS(EFIAPI* StringToImage)(Self*, uint32_t flags, const char16_t* text, const EFI_FONT_DISPLAY_INFO*,
-                                      EFI_IMAGE_OUTPUT** image, size_t x, size_t y, EFI_HII_ROW_INFO** rows,
-                                      size_t* rowCount, size_t* columnInfo);
+    EFI_STATUS(EFIAPI* StringToImage)
+    (Self*, uint32_t flags, const char16_t* text, const EFI_FONT_DISPLAY_INFO*, EFI_IMAGE_OUTPUT** image, size_t x,
+     size_t y, EFI_HII_ROW_INFO** rows, size_t* rowCount, size_t* columnInfo);
     void* StringIdToImage;
     // `*image` must be null; the caller frees the image and its bitmap.
-    EFI_STATUS(EFIAPI* GetGlyph)(Self*, char16_t character, const EFI_FONT_DISPLAY_INFO*, EFI_IMAGE_OUTPUT** image,
-                                 size_t* baseline);
+    EFI_STATUS(EFIAPI* GetGlyph)
+    (Self*, char16_t character, const EFI_FONT_DISPLAY_INFO*, EFI_IMAGE_OUTPUT** image, size_t* baseline);
     void* GetFontInfo;
 };
 
@@ -161,10 +162,11 @@ struct EFI_HII_CONFIG_ROUTING_PROTOCOL {
     EFI_STATUS(EFIAPI* ExtractConfig)(Self*, const char16_t* request, const char16_t** progress, char16_t** results);
     EFI_STATUS(EFIAPI* ExportConfig)(Self*, char16_t** results);
     EFI_STATUS(EFIAPI* RouteConfig)(Self*, const char16_t* configuration, const char16_t** progress);
-    EFI_STATUS(EFIAPI* BlockToConfig)(Self*, const char16_t* request, const uint8_t* block, size_t blockSize,
-                                      char16_t** config, const char16_t** progress);
-    EFI_STATUS(EFIAPI* ConfigToBlock)(Self*, const char16_t* response, uint8_t* block, size_t* blockSize,
-                                      const char16_t** progress);
+    EFI_STATUS(EFIAPI* BlockToConfig)
+    (Self*, const char16_t* request, const uint8_t* block, size_t blockSize, char16_t** config,
+     const char16_t** progress);
+    EFI_STATUS(EFIAPI* ConfigToBlock)
+    (Self*, const char16_t* response, uint8_t* block, size_t* blockSize, const char16_t** progress);
     void* GetAltConfig;
 };
 
@@ -226,8 +228,9 @@ struct EFI_HII_CONFIG_ACCESS_PROTOCOL {
 
     EFI_STATUS(EFIAPI* ExtractConfig)(Self*, const char16_t* request, const char16_t** progress, char16_t** results);
     EFI_STATUS(EFIAPI* RouteConfig)(Self*, const char16_t* configuration, const char16_t** progress);
-    EFI_STATUS(EFIAPI* Callback)(Self*, EFI_BROWSER_ACTION, EFI_QUESTION_ID, uint8_t type, EFI_IFR_TYPE_VALUE* value,
-                                 EFI_BROWSER_ACTION_REQUEST* request);
+    EFI_STATUS(EFIAPI* Callback)
+    (Self*, EFI_BROWSER_ACTION, EFI_QUESTION_ID, uint8_t type, EFI_IFR_TYPE_VALUE* value,
+     EFI_BROWSER_ACTION_REQUEST* request);
 };
 
 struct EFI_SCREEN_DESCRIPTOR {
@@ -241,10 +244,12 @@ struct EFI_FORM_BROWSER2_PROTOCOL {
     static constexpr EFI_GUID GUID = "B9D4C360-BCFB-4F9B-9298-53C136982258"_guid;
     using Self = EFI_FORM_BROWSER2_PROTOCOL;
 
-    EFI_STATUS(EFIAPI* SendForm)(Self*, EFI_HII_HANDLE* handles, size_t handleCount, const EFI_GUID* formSetGuid,
-                                 EFI_FORM_ID, const EFI_SCREEN_DESCRIPTOR*, EFI_BROWSER_ACTION_REQUEST* request);
-    EFI_STATUS(EFIAPI* BrowserCallback)(Self*, size_t* resultsSize, char16_t* results, BOOLEAN retrieve,
-                                        const EFI_GUID* variableGuid, const char16_t* variableName);
+    EFI_STATUS(EFIAPI* SendForm)
+    (Self*, EFI_HII_HANDLE* handles, size_t handleCount, const EFI_GUID* formSetGuid, EFI_FORM_ID,
+     const EFI_SCREEN_DESCRIPTOR*, EFI_BROWSER_ACTION_REQUEST* request);
+    EFI_STATUS(EFIAPI* BrowserCallback)
+    (Self*, size_t* resultsSize, char16_t* results, BOOLEAN retrieve, const EFI_GUID* variableGuid,
+     const char16_t* variableName);
 };
 
 struct EFI_UNICODE_COLLATION2_PROTOCOL {

@@ -96,8 +96,9 @@ struct EFI_BOOT_SERVICES {
     EFI_STATUS(EFIAPI* LocateDevicePath)(const EFI_GUID*, const EFI_DEVICE_PATH_PROTOCOL** path, EFI_HANDLE* device);
     EFI_STATUS(EFIAPI* InstallConfigurationTable)(const EFI_GUID*, void* table);
 
-    EFI_STATUS(EFIAPI* LoadImage)(BOOLEAN bootPolicy, EFI_HANDLE parent, const EFI_DEVICE_PATH_PROTOCOL* path,
-                                  const void* source, size_t sourceSize, EFI_HANDLE* image);
+    EFI_STATUS(EFIAPI* LoadImage)
+    (BOOLEAN bootPolicy, EFI_HANDLE parent, const EFI_DEVICE_PATH_PROTOCOL* path, const void* source, size_t sourceSize,
+     EFI_HANDLE* image);
     EFI_STATUS(EFIAPI* StartImage)(EFI_HANDLE image, size_t* exitDataSize, char16_t** exitData);
     EFI_STATUS(EFIAPI* Exit)(EFI_HANDLE image, EFI_STATUS, size_t exitDataSize, char16_t* exitData);
     EFI_STATUS(EFIAPI* UnloadImage)(EFI_HANDLE image);
@@ -107,19 +108,19 @@ struct EFI_BOOT_SERVICES {
     EFI_STATUS(EFIAPI* Stall)(size_t microseconds);
     EFI_STATUS(EFIAPI* SetWatchdogTimer)(size_t seconds, uint64_t code, size_t dataSize, const char16_t* data);
 
-    EFI_STATUS(EFIAPI* ConnectController)(EFI_HANDLE controller, EFI_HANDLE* drivers,
-                                          const EFI_DEVICE_PATH_PROTOCOL* remainingPath, BOOLEAN recursive);
+    EFI_STATUS(EFIAPI* ConnectController)
+    (EFI_HANDLE controller, EFI_HANDLE* drivers, const EFI_DEVICE_PATH_PROTOCOL* remainingPath, BOOLEAN recursive);
     EFI_STATUS(EFIAPI* DisconnectController)(EFI_HANDLE controller, EFI_HANDLE driver, EFI_HANDLE child);
 
-    EFI_STATUS(EFIAPI* OpenProtocol)(EFI_HANDLE, const EFI_GUID*, void** interface, EFI_HANDLE agent,
-                                     EFI_HANDLE controller, uint32_t attributes);
+    EFI_STATUS(EFIAPI* OpenProtocol)
+    (EFI_HANDLE, const EFI_GUID*, void** interface, EFI_HANDLE agent, EFI_HANDLE controller, uint32_t attributes);
     EFI_STATUS(EFIAPI* CloseProtocol)(EFI_HANDLE, const EFI_GUID*, EFI_HANDLE agent, EFI_HANDLE controller);
-    EFI_STATUS(EFIAPI* OpenProtocolInformation)(EFI_HANDLE, const EFI_GUID*,
-                                                EFI_OPEN_PROTOCOL_INFORMATION_ENTRY** entries, size_t* count);
+    EFI_STATUS(EFIAPI* OpenProtocolInformation)
+    (EFI_HANDLE, const EFI_GUID*, EFI_OPEN_PROTOCOL_INFORMATION_ENTRY** entries, size_t* count);
 
     EFI_STATUS(EFIAPI* ProtocolsPerHandle)(EFI_HANDLE, EFI_GUID*** protocols, size_t* count);
-    EFI_STATUS(EFIAPI* LocateHandleBuffer)(EFI_LOCATE_SEARCH_TYPE, const EFI_GUID*, void* key, size_t* count,
-                                           EFI_HANDLE** handles);
+    EFI_STATUS(EFIAPI* LocateHandleBuffer)
+    (EFI_LOCATE_SEARCH_TYPE, const EFI_GUID*, void* key, size_t* count, EFI_HANDLE** handles);
     EFI_STATUS(EFIAPI* LocateProtocol)(const EFI_GUID*, void* registration, void** interface);
     EFI_STATUS(EFIAPI* InstallMultipleProtocolInterfaces)(EFI_HANDLE*, ...);
     EFI_STATUS(EFIAPI* UninstallMultipleProtocolInterfaces)(EFI_HANDLE, ...);
@@ -127,8 +128,8 @@ struct EFI_BOOT_SERVICES {
     EFI_STATUS(EFIAPI* CalculateCrc32)(const void* data, size_t size, uint32_t* crc);
     void(EFIAPI* CopyMem)(void* destination, const void* source, size_t size);
     void(EFIAPI* SetMem)(void* buffer, size_t size, uint8_t value);
-    EFI_STATUS(EFIAPI* CreateEventEx)(uint32_t type, EFI_TPL, EFI_EVENT_NOTIFY, void* context, const EFI_GUID* group,
-                                      EFI_EVENT* event);
+    EFI_STATUS(EFIAPI* CreateEventEx)
+    (uint32_t type, EFI_TPL, EFI_EVENT_NOTIFY, void* context, const EFI_GUID* group, EFI_EVENT* event);
 };
 static_assert(sizeof(EFI_BOOT_SERVICES) == 376);
 
@@ -151,11 +152,11 @@ struct EFI_RUNTIME_SERVICES {
     void* SetVirtualAddressMap;
     void* ConvertPointer;
 
-    EFI_STATUS(EFIAPI* GetVariable)(const char16_t* name, const EFI_GUID*, uint32_t* attributes, size_t* size,
-                                    void* data);
+    EFI_STATUS(EFIAPI* GetVariable)
+    (const char16_t* name, const EFI_GUID*, uint32_t* attributes, size_t* size, void* data);
     EFI_STATUS(EFIAPI* GetNextVariableName)(size_t* nameSize, char16_t* name, EFI_GUID*);
-    EFI_STATUS(EFIAPI* SetVariable)(const char16_t* name, const EFI_GUID*, uint32_t attributes, size_t size,
-                                    const void* data);
+    EFI_STATUS(EFIAPI* SetVariable)
+    (const char16_t* name, const EFI_GUID*, uint32_t attributes, size_t size, const void* data);
 
     void* GetNextHighMonotonicCount;
     void(EFIAPI* ResetSystem)(EFI_RESET_TYPE, EFI_STATUS, size_t dataSize, const void* data);

@@ -35,6 +35,6 @@ static_assert(sizeof(EFI_STATUS_CODE_STRING_DATA) == 40);
 struct EFI_STATUS_CODE_PROTOCOL {
     static constexpr EFI_GUID GUID = "D2B2B828-0826-48A7-B3DF-983C006024F0"_guid;
 
-    EFI_STATUS(EFIAPI* ReportStatusCode)(uint32_t type, uint32_t value, uint32_t instance, const EFI_GUID* caller,
-                                         const EFI_STATUS_CODE_DATA* data);
+    EFI_STATUS(EFIAPI* ReportStatusCode)
+    (uint32_t type, uint32_t value, uint32_t instance, const EFI_GUID* caller, const EFI_STATUS_CODE_DATA* data);
 };

@@ -118,6 +118,6 @@ struct EFI_DISK_INFO_PROTOCOL {
 struct EFI_LOAD_FILE_PROTOCOL {
     static constexpr EFI_GUID GUID = "56EC3091-954C-11D2-8E3F-00A0C969723B"_guid;
 
-    EFI_STATUS(EFIAPI* LoadFile)(EFI_LOAD_FILE_PROTOCOL*, const EFI_DEVICE_PATH_PROTOCOL* path, BOOLEAN bootPolicy,
-                                 size_t* size, void* buffer);
+    EFI_STATUS(EFIAPI* LoadFile)
+    (EFI_LOAD_FILE_PROTOCOL*, const EFI_DEVICE_PATH_PROTOCOL* path, BOOLEAN bootPolicy, size_t* size, void* buffer);
 };

@@ -61,11 +61,13 @@ struct EFI_USB_IO_PROTOCOL {
     static constexpr EFI_GUID GUID = "2B2F68D6-0CD2-44CF-8E8B-BBA20B1B5B75"_guid;
     using Self = EFI_USB_IO_PROTOCOL;
 
-    EFI_STATUS(EFIAPI* UsbControlTransfer)(Self*, EFI_USB_DEVICE_REQUEST*, EFI_USB_DATA_DIRECTION, uint32_t timeoutMs,
-                                           void* data, size_t size, uint32_t* result);
+    EFI_STATUS(EFIAPI* UsbControlTransfer)
+    (Self*, EFI_USB_DEVICE_REQUEST*, EFI_USB_DATA_DIRECTION, uint32_t timeoutMs, void* data, size_t size,
+     uint32_t* result);
     void* UsbBulkTransfer;
-    EFI_STATUS(EFIAPI* UsbAsyncInterruptTransfer)(Self*, uint8_t endpoint, BOOLEAN isNewTransfer, size_t intervalMs,
-                                                  size_t size, EFI_ASYNC_USB_TRANSFER_CALLBACK, void* context);
+    EFI_STATUS(EFIAPI* UsbAsyncInterruptTransfer)
+    (Self*, uint8_t endpoint, BOOLEAN isNewTransfer, size_t intervalMs, size_t size, EFI_ASYNC_USB_TRANSFER_CALLBACK,
+     void* context);
     void* UsbSyncInterruptTransfer;
     void* UsbIsochronousTransfer;
     void* UsbAsyncIsochronousTransfer;

@@ -97,7 +97,8 @@ struct OpenFile : EFI_FILE_PROTOCOL {
 
     static EFI_STATUS EFIAPI DeleteFile(Self* self) {
         auto& file = *static_cast<OpenFile*>(self);
-        const bool deleted = file.writable && file.volume.media.MediaPresent && file.volume.m_entries.erase(file.key) != 0;
+        const bool deleted =
+            file.writable && file.volume.media.MediaPresent && file.volume.m_entries.erase(file.key) != 0;
         CloseFile(self);
         return deleted ? EFI_SUCCESS : EFI_WARN_DELETE_FAILURE;
     }
@@ -120,7 +121,12 @@ struct OpenFile : EFI_FILE_PROTOCOL {
 
     static Bytes InfoOf(const Entry& entry, const std::u16string& name) {
         constexpr EFI_TIME WRITTEN{.Year = 2024, .Month = 5, .Day = 14, .Hour = 9};
-        const EFI_FILE_INFO info{0, entry.contents.size(), entry.contents.size(), WRITTEN, WRITTEN, WRITTEN,
+        const EFI_FILE_INFO info{0,
+                                 entry.contents.size(),
+                                 entry.contents.size(),
+                                 WRITTEN,
+                                 WRITTEN,
+                                 WRITTEN,
                                  entry.isFolder ? EFI_FILE_DIRECTORY : EFI_FILE_ARCHIVE};
         return WithName(info, offsetof(EFI_FILE_INFO, FileName), name);
     }

@@ -93,9 +93,8 @@ EFI_HANDLE LoadDriverImage(ByteSpan setupData) {
 
     MEDIA_FW_VOL_FILEPATH_DEVICE_PATH fileNode;
     fileNode.FvFileName = DRIVER_FILE;
-    const EFI_LOADED_IMAGE_PROTOCOL image{.SystemTable = gST,
-                                          .DeviceHandle = BoardVolume().Handle(),
-                                          .FilePath = MakePath(ToBytes(AsBytes(fileNode)))};
+    const EFI_LOADED_IMAGE_PROTOCOL image{
+        .SystemTable = gST, .DeviceHandle = BoardVolume().Handle(), .FilePath = MakePath(ToBytes(AsBytes(fileNode)))};
     EFI_HANDLE handle = nullptr;
     InstallProtocol(&handle, KeepForGood(ToBytes(AsBytes(image))), EFI_LOADED_IMAGE_PROTOCOL::GUID);
     InstallProtocol(&handle, KeepForGood(ReadHostFile(BuildPath("generated/driver_strings.hii"))),

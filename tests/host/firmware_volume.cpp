@@ -54,7 +54,8 @@ struct VolumeAccess {
         return buffer == nullptr ? EFI_SUCCESS : EFI_UNSUPPORTED;
     }
 
-    static EFI_STATUS EFIAPI GetNextFile(Self* self, void* key, uint8_t* type, EFI_GUID* file, uint32_t*, size_t* size) {
+    static EFI_STATUS EFIAPI GetNextFile(Self* self, void* key, uint8_t* type, EFI_GUID* file, uint32_t*,
+                                         size_t* size) {
         const std::vector<Section>& sections = SectionsOf(self);
         for (size_t& next = *static_cast<size_t*>(key); next < sections.size();) {
             const Section& section = sections[next++];

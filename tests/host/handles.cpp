@@ -156,8 +156,9 @@ EFI_STATUS EFIAPI Close(EFI_HANDLE handle, const EFI_GUID* guid, EFI_HANDLE agen
     Interface* interface = Find(handle, *guid);
     if (interface == nullptr)
         return EFI_NOT_FOUND;
-    std::erase_if(interface->openers,
-                  [&](const auto& opener) { return opener.AgentHandle == agent && opener.ControllerHandle == controller; });
+    std::erase_if(interface->openers, [&](const auto& opener) {
+        return opener.AgentHandle == agent && opener.ControllerHandle == controller;
+    });
     return EFI_SUCCESS;
 }
 

@@ -160,7 +160,9 @@ void AddPackages(PackageList& list, const std::vector<ByteSpan>& packages, EFI_H
 }
 
 void RemovePackages(PackageList& list, uint8_t type) {
-    const auto matches = [&](const Bytes& package) { return type == EFI_HII_PACKAGE_TYPE_ALL || TypeOf(package) == type; };
+    const auto matches = [&](const Bytes& package) {
+        return type == EFI_HII_PACKAGE_TYPE_ALL || TypeOf(package) == type;
+    };
     for (const Bytes& package : std::vector(list.packages)) {
         if (matches(package))
             Notify(list, package, EFI_HII_DATABASE_NOTIFY_REMOVE_PACK);
@@ -239,7 +241,7 @@ EFI_STATUS EFIAPI RegisterPackageNotify(Database*, uint8_t packageType, const EF
 
 EFI_STATUS EFIAPI UnregisterPackageNotify(Database*, EFI_HANDLE registration) {
     return gListeners.remove_if([&](const Listener& each) { return &each == registration; }) != 0 ? EFI_SUCCESS
-                                                                                                   : EFI_NOT_FOUND;
+                                                                                                  : EFI_NOT_FOUND;
 }
 
 EFI_STATUS EFIAPI GetPackageListHandle(Database*, EFI_HII_HANDLE handle, EFI_HANDLE* driver) {

@@ -31,7 +31,8 @@ std::vector<Element> SplitElements(std::u16string_view text) {
 
 EFI_HII_CONFIG_ACCESS_PROTOCOL* FindDriver(std::u16string_view configuration) {
     const std::vector elements = SplitElements(configuration);
-    if (elements.size() < 3 || elements[0].name != u"GUID" || elements[1].name != u"NAME" || elements[2].name != u"PATH")
+    if (elements.size() < 3 || elements[0].name != u"GUID" || elements[1].name != u"NAME" ||
+        elements[2].name != u"PATH")
         return nullptr;
     Bytes path;
     for (size_t i = 0; i < elements[2].value.size(); i += 2)

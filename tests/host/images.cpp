@@ -3,9 +3,9 @@
 #include <list>
 
 #include "platform/device_paths.h"
-#include "platform/text.h"
 #include "platform/files.h"
 #include "platform/firmware_files.h"
+#include "platform/text.h"
 #include "tests/host/firmware.h"
 #include "tests/host/internal.h"
 

@@ -81,7 +81,8 @@ void SetBootMode(uint32_t bootMode, const Bytes& capsule) {
     keptCapsule = Bytes(capsule);
     const uint16_t secondType = capsule.empty() ? EFI_HOB_TYPE_END_OF_HOB_LIST : EFI_HOB_TYPE_UEFI_CAPSULE;
     list.handOff = {.Header = {EFI_HOB_TYPE_HANDOFF, sizeof(list.handOff)}, .BootMode = bootMode};
-    list.capsule = {{secondType, sizeof(list.capsule)}, reinterpret_cast<uintptr_t>(keptCapsule.data()), capsule.size()};
+    list.capsule = {
+        {secondType, sizeof(list.capsule)}, reinterpret_cast<uintptr_t>(keptCapsule.data()), capsule.size()};
     list.end = {EFI_HOB_TYPE_END_OF_HOB_LIST, sizeof(list.end)};
     gBS->InstallConfigurationTable(&EFI_HOB_LIST_GUID, &list);
 }

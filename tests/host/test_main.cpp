@@ -61,8 +61,8 @@ class FailurePrinter : public testing::EmptyTestEventListener {
 
     void OnTestPartResult(const testing::TestPartResult& result) override {
         if (result.failed())
-            std::printf("%s:%d: %s\n%s\n", result.file_name() != nullptr ? result.file_name() : "", result.line_number(),
-                        m_test.c_str(), result.message());
+            std::printf("%s:%d: %s\n%s\n", result.file_name() != nullptr ? result.file_name() : "",
+                        result.line_number(), m_test.c_str(), result.message());
         std::fflush(stdout);
     }
 
@@ -81,7 +81,10 @@ int main(int argc, char** argv) {
     tests.listeners().Append(new OneProcessPerTest(argv[0]));
     tests.listeners().Append(new FailurePrinter);
     const bool passed = RUN_ALL_TESTS() == 0;
-    std::printf("%s: %s\n", tests.test_to_run_count() == 0 ? "no such test" : passed ? "ok" : "FAILED",
+    std::printf("%s: %s\n",
+                tests.test_to_run_count() == 0 ? "no such test"
+                : passed                       ? "ok"
+                                               : "FAILED",
                 GTEST_FLAG_GET(filter).c_str());
     host::ExitProcess(passed && tests.test_to_run_count() != 0);
 }

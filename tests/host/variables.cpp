@@ -49,7 +49,8 @@ EFI_STATUS EFIAPI SetVariable(const char16_t* name, const EFI_GUID* guid, uint32
 
     const auto variable = Find(name, *guid);
     const bool exists = variable != gVariables.end();
-    if (name[0] == 0 || (size != 0 && data == nullptr) || (exists && attributes != 0 && attributes != variable->attributes))
+    if (name[0] == 0 || (size != 0 && data == nullptr) ||
+        (exists && attributes != 0 && attributes != variable->attributes))
         return EFI_INVALID_PARAMETER;
     if (size == 0 || attributes == 0) {
         if (!exists)

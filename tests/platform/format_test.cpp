@@ -15,7 +15,8 @@ std::string Formatted(std::u16string_view format, const Arguments&... arguments)
 }
 
 TEST(Format, NumbersFollowTheirOwnTypeAndTheFlags) {
-    EXPECT_EQ(Formatted(u"%d %d %u", INT64_MIN, UINT64_MAX, -1), "-9223372036854775808 18446744073709551615 4294967295");
+    EXPECT_EQ(Formatted(u"%d %d %u", INT64_MIN, UINT64_MAX, -1),
+              "-9223372036854775808 18446744073709551615 4294967295");
     EXPECT_EQ(Formatted(u"%04x %X %x", 0xAB, 0xABCULL << 40, int8_t{-1}), "00ab ABC0000000000 ff");
     EXPECT_EQ(Formatted(u"[%5d|%-5d|%05d|%+d|%.3d|%*d]", -12, 12, -12, 12, 7, 3, 1), "[  -12|12   |-0012|+12|007|  1]");
 }
