@@ -6,6 +6,8 @@
 #include "tests/frontend/advanced/road_forms_data.h"
 #include "tests/host/clock.h"
 #include "tests/host/hii.h"
+#include "tests/host/images.h"
+#include "tests/host/storage.h"
 #include "tests/host/variables.h"
 #include "tests/support/forms_driver.h"
 #include "tests/support/setup_fixture.h"
@@ -242,6 +244,28 @@ TEST_F(MainRoadTest, ABootOverrideAsksToSaveAChangeThatNeedsAReset) {
     Click("Cancel");
     EXPECT_FALSE(GetMachine().Returned()) << "nothing was started";
     EXPECT_TRUE(Shows("Boot Override"));
+}
+
+// The shell row tries each place of the shell in turn; when none holds one it says so, and setup stays either way.
+TEST_F(MainRoadTest, TheShellRowStartsAShellFromADriveOrSaysThatThereIsNone) {
+    InstallBoard();
+    EnterSetup();
+    Open({"Exit"});
+    GoToRow("Launch EFI Shell");
+    Type("\r");
+    EXPECT_TRUE(Shows("The EFI shell could not be started."));
+    Click("Ok");
+
+    int started = 0;
+    FileSystem::AddUsbStick().WriteFile("EFI\\TOOLS\\shell.efi", MakeImage([&](EFI_LOADED_IMAGE_PROTOCOL&) {
+                                            ++started;
+                                            return EFI_SUCCESS;
+                                        }));
+    GoToRow("Launch EFI Shell");
+    Type("\r");
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(Shows("The EFI shell could not be started."));
+    EXPECT_TRUE(Shows("Launch EFI Shell")) << "back on the page";
 }
 
 TEST_F(MainRoadTest, TheDatePopupLowersTheDayThatTheNewMonthLacks) {
