@@ -268,6 +268,16 @@ TEST_F(MainRoadTest, TheShellRowStartsAShellFromADriveOrSaysThatThereIsNone) {
     EXPECT_TRUE(Shows("Launch EFI Shell")) << "back on the page";
 }
 
+// The back row of a sub-page names the way there and goes one page up.
+TEST_F(MainRoadTest, TheBackRowGoesUpOnePage) {
+    EnterSetup();
+    Open({"Advanced", "CPU Configuration"});
+    ASSERT_TRUE(Shows("Virtualization"));
+    Click("Advanced\\CPU Configuration");
+    EXPECT_FALSE(Shows("Virtualization"));
+    EXPECT_TRUE(Shows("CPU Configuration")) << "the link on the parent page";
+}
+
 TEST_F(MainRoadTest, TheDatePopupLowersTheDayThatTheNewMonthLacks) {
     SetRealTimeClock({.Year = 2023, .Month = 1, .Day = 31, .Hour = 12});
     EnterSetup();
