@@ -278,6 +278,28 @@ TEST_F(MainRoadTest, TheBackRowGoesUpOnePage) {
     EXPECT_TRUE(Shows("CPU Configuration")) << "the link on the parent page";
 }
 
+// An option chosen for deletion leaves the list at once, and its variable goes with the save.
+TEST_F(MainRoadTest, ADeletedBootOptionLeavesTheListAndGoesWithTheSave) {
+    InstallBoard();
+    StoreLoadOption(u"Boot0000", u"Road Loader");
+    StoreLoadOption(u"Boot0001", u"Installer");
+    StoreVariable(u"BootOrder", EFI_GLOBAL_VARIABLE_GUID, {0, 0, 1, 0});
+    EnterSetup();
+    Open({"Boot", "Delete Boot Option"});
+    Choose("Delete Boot Option", "Installer");
+    ASSERT_TRUE(Shows("Boot Option Deleted Successfully"));
+    Click("Ok");
+    GoToRow("Delete Boot Option");
+    Type("\r");
+    EXPECT_TRUE(Shows("Road Loader"));
+    EXPECT_FALSE(Shows("Installer"));
+    PressKey(SCAN_ESC);
+    ASSERT_TRUE(StoredVariable(u"Boot0001", EFI_GLOBAL_VARIABLE_GUID)) << "kept until the save";
+    SaveAndReset();
+    EXPECT_EQ(StoredVariable(u"Boot0001", EFI_GLOBAL_VARIABLE_GUID), std::nullopt);
+    EXPECT_TRUE(StoredVariable(u"Boot0000", EFI_GLOBAL_VARIABLE_GUID));
+}
+
 TEST_F(MainRoadTest, TheDatePopupLowersTheDayThatTheNewMonthLacks) {
     SetRealTimeClock({.Year = 2023, .Month = 1, .Day = 31, .Hour = 12});
     EnterSetup();
