@@ -300,6 +300,15 @@ TEST_F(MainRoadTest, ADeletedBootOptionLeavesTheListAndGoesWithTheSave) {
     EXPECT_TRUE(StoredVariable(u"Boot0000", EFI_GLOBAL_VARIABLE_GUID));
 }
 
+// A click on a row's prompt gives its value the keyboard focus.
+TEST_F(MainRoadTest, AClickOnAPromptFocusesItsValue) {
+    EnterSetup();
+    Open({"Tuning"});
+    GoToRow("Overclock Tuner");
+    Click("Spread Spectrum");
+    EXPECT_EQ(FocusedText(), "Spread Spectrum");
+}
+
 TEST_F(MainRoadTest, TheDatePopupLowersTheDayThatTheNewMonthLacks) {
     SetRealTimeClock({.Year = 2023, .Month = 1, .Day = 31, .Hour = 12});
     EnterSetup();
