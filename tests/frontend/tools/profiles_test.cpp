@@ -62,6 +62,40 @@ TEST_F(ProfilesTest, ALoadedProfileBringsTheSavedValueBack) {
     EXPECT_EQ(ShownValue("Spread Spectrum"), "Auto");
 }
 
+// A profile in a folder is reached through the folder's row; a folder that can no longer be read leaves the list as
+// it was and says why.
+TEST_F(ProfilesTest, AProfileInAFolderIsOpenedThroughItsRow) {
+    OpenProfiles();
+    SaveAs(0, "old");
+    LeaveProfiles();
+    const std::optional<Bytes> saved = m_stick->ReadFile("OLD.CMO");
+    ASSERT_TRUE(saved);
+    m_stick->WriteFile("KEEP\\KEPT.CMO", *saved);
+
+    Open({"Tuning"});
+    Choose("Spread Spectrum", "Disabled");
+    OpenProfiles();
+    const auto rowEndingIn = [](std::string_view name) {
+        const std::vector<std::string> texts = Texts();
+        const auto row =
+            std::find_if(texts.begin(), texts.end(), [&](const std::string& text) { return text.ends_with(name); });
+        return row == texts.end() ? std::string() : *row;
+    };
+    const std::string folder = rowEndingIn("KEEP");
+    ASSERT_NE(folder, "");
+    Click(folder);
+    const std::string kept = rowEndingIn(" KEPT.CMO");
+    ASSERT_NE(kept, "");
+    EXPECT_EQ(rowEndingIn(" OLD.CMO"), "");
+    Click(kept);
+    Click("Yes");
+    EXPECT_TRUE(Shows("BIOS settings loaded successfully!"));
+    Click("Ok");
+    LeaveProfiles();
+    Open({"Tuning"});
+    EXPECT_EQ(ShownValue("Spread Spectrum"), "Auto");
+}
+
 TEST_F(ProfilesTest, TheTextExportListsWhatIsShownOrGrayed) {
     OpenProfiles();
     SaveScreenshot("profiles");
