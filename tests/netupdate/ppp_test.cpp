@@ -213,6 +213,37 @@ TEST_F(PppEngine, ARefusedAddressStopsIpcpAndLcp) {
     EXPECT_EQ(ppp().Lcp.LCPCurrentState, PPP_STOPPED);
 }
 
+// The ends of the link: a peer's Terminate-Request is acknowledged, its Code-Reject in Opened ends the link with our
+// own Terminate-Request, a code that nobody knows is rejected, and Closing ends at the peer's Terminate-Ack.
+TEST_F(PppEngine, TheLinkEndsAsThePeerAsksAndUnknownCodesAreRejected) {
+    const struct {
+        PppState state;
+        Bytes packet;
+        std::optional<uint8_t> answer;
+        PppState after;
+    } cases[] = {
+        {PPP_OPENED, {PPP_TERMINATE_REQUEST, 0x21, 0, 4}, PPP_TERMINATE_ACK, PPP_STOPPING},
+        {PPP_OPENED, {PPP_CODE_REJECT, 0x22, 0, 8, 0x0E, 1, 0, 4}, PPP_TERMINATE_REQUEST, PPP_STOPPING},
+        {PPP_OPENED, {0x0E, 0x23, 0, 4}, PPP_CODE_REJECT, PPP_OPENED},
+        {PPP_ACK_RCVD, {PPP_TERMINATE_REQUEST, 0x24, 0, 4}, PPP_TERMINATE_ACK, PPP_REQ_SENT},
+        {PPP_ACK_RCVD, {0x0E, 0x25, 0, 4}, PPP_CODE_REJECT, PPP_ACK_RCVD},
+        {PPP_CLOSING, {PPP_TERMINATE_ACK, 0x26, 0, 4}, std::nullopt, PPP_CLOSED},
+        {PPP_CLOSING, {PPP_TERMINATE_REQUEST, 0x27, 0, 4}, PPP_TERMINATE_ACK, PPP_CLOSING},
+        {PPP_CLOSING, {0x0E, 0x28, 0, 4}, PPP_CODE_REJECT, PPP_CLOSING},
+    };
+    for (const auto& [state, packet, answer, after] : cases) {
+        ppp().Lcp.LCPCurrentState = state;
+        const std::vector answers = Feed(LCP, packet);
+        if (answer) {
+            ASSERT_EQ(answers.size(), 1U) << int(state) << " " << int(packet[0]);
+            EXPECT_EQ(answers[0].at(2), *answer) << int(state) << " " << int(packet[0]);
+        } else {
+            EXPECT_TRUE(answers.empty()) << int(state) << " " << int(packet[0]);
+        }
+        EXPECT_EQ(ppp().Lcp.LCPCurrentState, after) << int(state) << " " << int(packet[0]);
+    }
+}
+
 TEST(Md5, DigestsMatchTheReferenceSuite) {
     const struct {
         std::string_view message;
