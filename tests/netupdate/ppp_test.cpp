@@ -244,6 +244,41 @@ TEST_F(PppEngine, TheLinkEndsAsThePeerAsksAndUnknownCodesAreRejected) {
     }
 }
 
+// IPCP ends the same way, each answer on its own protocol; its Terminate-Ack in Stopping stops LCP too.
+TEST_F(PppEngine, IpcpEndsAsThePeerAsksAndRejectsUnknownCodes) {
+    const struct {
+        PppState state;
+        Bytes packet;
+        std::optional<uint8_t> answer;
+        PppState after;
+    } cases[] = {
+        {PPP_OPENED, {PPP_TERMINATE_REQUEST, 0x31, 0, 4}, PPP_TERMINATE_ACK, PPP_STOPPING},
+        {PPP_OPENED, {0x0E, 0x32, 0, 4}, PPP_CODE_REJECT, PPP_OPENED},
+        {PPP_ACK_RCVD, {PPP_TERMINATE_REQUEST, 0x33, 0, 4}, PPP_TERMINATE_ACK, PPP_REQ_SENT},
+        {PPP_ACK_RCVD, {0x0E, 0x34, 0, 4}, PPP_CODE_REJECT, PPP_ACK_RCVD},
+        {PPP_STOPPING, {PPP_TERMINATE_REQUEST, 0x35, 0, 4}, PPP_TERMINATE_ACK, PPP_STARTING},
+        {PPP_STOPPING, {0x0E, 0x36, 0, 4}, PPP_CODE_REJECT, PPP_STOPPING},
+        {PPP_STOPPING, {PPP_TERMINATE_ACK, 0x37, 0, 4}, std::nullopt, PPP_STOPPED},
+    };
+    for (const auto& [state, packet, answer, after] : cases) {
+        const std::string where = std::to_string(state) + " " + std::to_string(packet[0]);
+        ppp().Lcp.LCPCurrentState = PPP_OPENED;
+        ppp().Ipcp.IPCPCurrentState = state;
+        const std::vector answers = Feed(IPCP, packet);
+        if (answer) {
+            ASSERT_EQ(answers.size(), 1U) << where;
+            EXPECT_EQ(answers[0].at(0) << 8 | answers[0].at(1), IPCP) << where;
+            EXPECT_EQ(answers[0].at(2), *answer) << where;
+        } else {
+            EXPECT_TRUE(answers.empty()) << where;
+        }
+        EXPECT_EQ(ppp().Ipcp.IPCPCurrentState, after) << where;
+        if (state == PPP_STOPPING && packet[0] != 0x0E) {
+            EXPECT_EQ(ppp().Lcp.LCPCurrentState, after) << where;
+        }
+    }
+}
+
 TEST(Md5, DigestsMatchTheReferenceSuite) {
     const struct {
         std::string_view message;
