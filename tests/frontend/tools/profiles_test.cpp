@@ -114,5 +114,18 @@ TEST_F(ProfilesTest, TheTextExportListsWhatIsShownOrGrayed) {
     EXPECT_THAT(text, Not(HasSubstr("Base Clock"))) << "suppressed while the tuner is on Auto";
 }
 
+using ProfilesWithoutADrive = SetupTest;
+
+// Without a USB drive the tool does not open, and says what it needs.
+TEST_F(ProfilesWithoutADrive, TheToolSaysThatItNeedsOne) {
+    EnterSetup();
+    Open({"Tool", "Settings Profile"});
+    Click("Load or Save a Profile on a USB Drive");
+    EXPECT_TRUE(Shows("Unable to launch Settings Profile"));
+    Click("Ok");
+    EXPECT_FALSE(Shows("Settings Profile allows you"));
+    EXPECT_TRUE(Shows("Load or Save a Profile on a USB Drive"));
+}
+
 } // namespace
 } // namespace host
