@@ -94,6 +94,8 @@ TEST_F(PostServicesSwap, SetupServicesHandOutTheLiveValuesAndTheDialogs) {
               StoredVariable(name, record.Guid));
     gBS->FreePool(stored);
     EXPECT_EQ(setup.WriteVariableByIndex(index, nullptr, 1), EFI_INVALID_PARAMETER);
+    EXPECT_EQ(setup.LaunchProfilePage(nullptr), EFI_INVALID_PARAMETER);
+    setup.ShowGuiEditBox(nullptr, 0, 0, nullptr, 1);
     EXPECT_EQ(setup.GetEditCommitFlags(), 0u);
     EXPECT_EQ(setup.ReturnZero(), 0u);
 
