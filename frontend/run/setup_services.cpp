@@ -1,16 +1,17 @@
 #include "platform/protocols/setup_services.h"
 
 #include "core/front_end.h"
+#include "core/post/post_services.h"
 #include "core/setup_data/setup_data.h"
 #include "core/util/events.h"
 #include "core/variables/value_cache.h"
 #include "forms/storage/save.h"
-#include "forms/text/engine_messages.h"
 #include "frontend/dialogs/edit_box.h"
 #include "frontend/dialogs/message_box.h"
 #include "frontend/nodes/node_refresh.h"
 #include "frontend/nodes/screens.h"
 #include "frontend/profiles/profile_page.h"
+#include "frontend/texts.h"
 #include "gui/widgets/edit_box.h"
 #include "platform/protocol.h"
 #include "platform/protocols/post_boxes.h"
@@ -70,12 +71,20 @@ void* EFIAPI ReadVariableForCaller(uint32_t index, size_t* size) {
     return value.Release();
 }
 
+// Through the POST-screen services, so that while setup runs the box is the graphical one and not a text-mode box
+// that nobody sees.
 uint8_t EFIAPI ShowHiiMessageBox(const MESSAGE_BOX_ENTRY* entry, uint8_t type) {
     static_assert(SETUP_MESSAGE_BOX_FAILED == POST_MSGBOX_NO_CHOICE);
-    if (entry == nullptr) {
+    if (entry == nullptr || gPostScreenServices.ShowPostMessageBox == nullptr) {
         return SETUP_MESSAGE_BOX_FAILED;
     }
-    return ShowEngineMessageBox({entry->TitleStringId, entry->TextStringId, entry->PackageHandle}, type);
+    const std::u16string title = HiiText(entry->PackageHandle, entry->TitleStringId);
+    const std::u16string text = HiiText(entry->PackageHandle, entry->TextStringId);
+    uint8_t result = SETUP_MESSAGE_BOX_FAILED;
+    if (EFI_ERROR(gPostScreenServices.ShowPostMessageBox(title.c_str(), text.c_str(), type, &result))) {
+        return SETUP_MESSAGE_BOX_FAILED;
+    }
+    return result;
 }
 
 EFI_STATUS EFIAPI FindCachedVariable(const char16_t* name, const EFI_GUID* guid, void** buffer, size_t* size) {

@@ -288,6 +288,8 @@ void CTreeNodeContainer::OnSetFocus() {
     CWidget::OnSetFocus();
     ScrollTreeNodeIntoView();
     GetView().Invalidate();
+    // The owner may tell about the node that the user has reached, as it does for a row.
+    Report(WIDGET_EVENT_ROW_FOCUS, TypedValue::From(uint32_t{WIDGET_EVENT_ROW_FOCUS}));
 }
 
 void CTreeNodeContainer::OnKillFocus() {

@@ -8,7 +8,7 @@
 class CVerticalListContainer;
 
 // One node of a collapsible tree inside a vertical list: its value as a label, and its child nodes below. Enter and the
-// button at the right end of the label report WIDGET_EVENT_CLICK.
+// button at the right end of the label report WIDGET_EVENT_CLICK, and taking the focus reports WIDGET_EVENT_ROW_FOCUS.
 class CTreeNodeContainer final : public CWidget {
 public:
     static constexpr CLASS_TAG TAG = u"CTreeNodeContainer";

@@ -1,7 +1,9 @@
 #include "board/boot/boot_options.h"
 
+#include "board/flash/boot_mode.h"
 #include "core/boot/boot_options.h"
 #include "platform/device_paths.h"
+#include "platform/hob.h"
 #include "tests/host/reports.h"
 #include "tests/support/legacy_bios_double.h"
 
@@ -59,6 +61,30 @@ TEST_F(BoardBootOptions, OnlyTheBoardsOwnOptionsAndTheStockMenuAreRemoved) {
     board::RefreshBootOptions();
     EXPECT_THAT(StoredWords(u"BootOrder"), ElementsAre(2, 1));
     EXPECT_FALSE(StoredVariable(u"Boot0000"));
+}
+
+using BoardBootMode = PostTest;
+
+// The variable asks for one start in another mode; in the flash-update mode the capsule file of a drive goes with it.
+TEST_F(BoardBootMode, TheRequestedModeIsHandedOverOnceWithTheCapsuleFile) {
+    const Bytes capsule(3000, 0x5A);
+    FileSystem::AddUsbStick().WriteFile("EFI\\UpdateCapsule\\Update.cap", capsule);
+    SetBootMode(BOOT_IN_RECOVERY_MODE);
+    StoreVariable(board::BOOT_MODE_VARIABLE_NAME, board::BOOT_MODE_VARIABLE_GUID,
+                  ToBytes(AsBytes(uint32_t{BOOT_ON_FLASH_UPDATE})));
+    board::ApplyRequestedBootMode();
+    EXPECT_EQ(GetBootMode(), BOOT_ON_FLASH_UPDATE);
+    EXPECT_EQ(StoredVariable(board::BOOT_MODE_VARIABLE_NAME, board::BOOT_MODE_VARIABLE_GUID), std::nullopt);
+    const auto* block = reinterpret_cast<const EFI_HOB_UEFI_CAPSULE*>(FindHob(EFI_HOB_TYPE_UEFI_CAPSULE));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(Bytes(reinterpret_cast<const uint8_t*>(block->BaseAddress),
+                    reinterpret_cast<const uint8_t*>(block->BaseAddress) + block->Length),
+              capsule);
+
+    // Without a request the list that the firmware made stays.
+    SetBootMode(BOOT_IN_RECOVERY_MODE);
+    board::ApplyRequestedBootMode();
+    EXPECT_EQ(GetBootMode(), BOOT_IN_RECOVERY_MODE);
 }
 
 } // namespace

@@ -19,6 +19,8 @@ using testing::SizeIs;
 
 constexpr uint32_t FAVORITES_LIST = 38924;
 constexpr uint32_t FOLD_BUTTON = 38930;
+constexpr uint32_t PAGE_UP_BUTTON = 38928;
+constexpr uint32_t PAGE_DOWN_BUTTON = 38929;
 
 class FavoritesTest : public SetupTest {
 protected:
@@ -121,6 +123,28 @@ TEST_F(FavoritesTest, SubPagesUnfoldAndAFavouriteLeadsToItsQuestionOrIsRemoved) 
     PressKey(SCAN_F4);
     EXPECT_TRUE(Shows("Tuning\\DRAM Timing Control"));
     EXPECT_EQ(FocusedText(), "Trp");
+}
+
+// The focused question of the tree shows its help; the tree's page buttons move the focus a page at a time.
+TEST_F(FavoritesTest, TheTreeShowsTheHelpOfItsFocusAndItsPageButtonsMoveIt) {
+    EnterSetup();
+    OpenEmptyDialogOn("Tuning");
+    for (int steps = 0; FocusedText() != "CPU Core Ratio"; ++steps) {
+        ASSERT_LT(steps, 40);
+        PressKey(SCAN_DOWN);
+    }
+    EXPECT_TRUE(Shows("The core clock is this ratio times the base clock."));
+
+    // Unfolded, the tree is taller than its panel; each press goes on from where the focus is.
+    Click(NodeWithKey(FOLD_BUTTON));
+    Click(NodeWithKey(PAGE_DOWN_BUTTON));
+    const std::string once = FocusedText();
+    Click(NodeWithKey(PAGE_DOWN_BUTTON));
+    const std::string twice = FocusedText();
+    EXPECT_NE(once, "CPU Core Ratio");
+    EXPECT_NE(twice, once);
+    Click(NodeWithKey(PAGE_UP_BUTTON));
+    EXPECT_NE(FocusedText(), twice);
 }
 
 TEST_F(FavoritesTest, UnknownEntriesAreKeptUnseenAndAdditionsAreLimited) {

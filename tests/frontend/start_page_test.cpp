@@ -2,7 +2,11 @@
 
 #include "frontend/dialogs/message_box.h"
 #include "frontend/nodes/screens.h"
+#include "platform/protocol.h"
+#include "platform/protocols/post_signals.h"
+#include "tests/host/firmware.h"
 #include "tests/host/images.h"
+#include "tests/host/storage.h"
 #include "tests/host/variables.h"
 #include "tests/support/boot_order.h"
 #include "tests/support/setup_fixture.h"
@@ -16,6 +20,7 @@ using testing::ElementsAre;
 
 constexpr EFI_GUID TILE_ORDER_GUID = "4DB88A62-6721-47A0-9082-280B00323594"_guid;
 constexpr uint32_t BOOT_ORDER_BACK = 65538;
+constexpr uint32_t BBS_MENU_BACK = 18;
 
 class StartPageTest : public SetupTest {
 protected:
@@ -97,6 +102,50 @@ TEST_F(StartPageTest, BbsMenuListsTheBootOrderAndBootsTheChosenEntry) {
     Click("Installer");
     EXPECT_THAT(VariableWrites(), testing::Contains("BootCurrent"));
     EXPECT_EQ(gShownTree, gStartPageTree) << "the option did not start";
+}
+
+// The shell tile starts the shell from a drive and comes back to the start page in the mode that it had; the leave
+// tile ends the front end, and the boot path goes on.
+TEST_F(StartPageTest, TheShellTileComesBackInItsModeAndTheLeaveTileEndsTheFrontEnd) {
+    InstallBoard();
+    EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = nullptr;
+    int started = 0;
+    FileSystem::AddUsbStick().WriteFile("shell.efi", MakeImage([&](EFI_LOADED_IMAGE_PROTOCOL&) {
+                                            ++started;
+                                            graphics = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
+                                            return graphics->SetMode(graphics, graphics->Mode->MaxMode - 1);
+                                        }));
+    EnterStartPage();
+    PressKey(SCAN_RIGHT);
+    PressKey(SCAN_RIGHT);
+    Type("\r");
+    ASSERT_EQ(started, 1);
+    EXPECT_EQ(graphics->Mode->Info->HorizontalResolution, 1024u);
+    EXPECT_EQ(gShownTree, gStartPageTree);
+
+    bool left = false;
+    OnProtocolInstall(SETUP_LEFT_SIGNAL_GUID, [&] { left = true; });
+    PressKey(SCAN_LEFT);
+    Type("\r");
+    EXPECT_TRUE(left);
+}
+
+// The BBS page's back button asks first: Cancel stays, Ok goes back to the start page.
+TEST_F(StartPageTest, LeavingTheBbsMenuAsksFirst) {
+    StoreBootOptions({u"System Disk"});
+    EnterStartPage();
+    for (int step = 0; step < 4; ++step) {
+        PressKey(SCAN_RIGHT);
+    }
+    Type("\r");
+    ASSERT_EQ(gShownTree, gBbsMenuTree);
+    Click(NodeWithKey(BBS_MENU_BACK));
+    ASSERT_TRUE(Shows("Save configuration and exit?"));
+    Click("Cancel");
+    EXPECT_EQ(gShownTree, gBbsMenuTree);
+    Click(NodeWithKey(BBS_MENU_BACK));
+    Click("Ok");
+    EXPECT_EQ(gShownTree, gStartPageTree);
 }
 
 } // namespace

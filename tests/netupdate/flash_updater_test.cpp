@@ -199,6 +199,27 @@ TEST_F(UpdaterTest, WithoutDrivesThePageHasNoListsAndLeavingItAsksAndReturnsToSe
     EXPECT_FALSE(GetMachine().Reset());
 }
 
+// The Tool page's row asks for the method; Next goes on with the one chosen, and the updater's Exit button asks and
+// then returns to that page.
+TEST_F(UpdaterTest, TheToolPageOpensTheUpdaterAndItsExitButtonReturnsThere) {
+    EnterSetup();
+    Open({"Tool"});
+    GoToRow("WYX Update Utility");
+    Type("\r");
+    ASSERT_TRUE(Shows("Please select the BIOS update method."));
+    Type("\r");
+    Click("Next");
+    ASSERT_TRUE(IsShown(gFlashUpdaterTree));
+    EXPECT_FALSE(Shows("Please select the BIOS update method."));
+
+    Click("Exit");
+    ASSERT_TRUE(Shows("Do you want to leave WYX Update?"));
+    Type("\r");
+    EXPECT_FALSE(IsShown(gFlashUpdaterTree));
+    EXPECT_TRUE(Shows("Change Asset Tag"));
+    EXPECT_FALSE(GetMachine().Reset());
+}
+
 TEST_F(UpdaterTest, InTheFlashUpdateBootModeTheCapsuleIsWrittenWithoutAQuestion) {
     const Bytes image = Update();
     SetBootMode(BOOT_ON_FLASH_UPDATE, image);

@@ -213,6 +213,72 @@ TEST_F(PppEngine, ARefusedAddressStopsIpcpAndLcp) {
     EXPECT_EQ(ppp().Lcp.LCPCurrentState, PPP_STOPPED);
 }
 
+// The ends of the link: a peer's Terminate-Request is acknowledged, its Code-Reject in Opened ends the link with our
+// own Terminate-Request, a code that nobody knows is rejected, and Closing ends at the peer's Terminate-Ack.
+TEST_F(PppEngine, TheLinkEndsAsThePeerAsksAndUnknownCodesAreRejected) {
+    const struct {
+        PppState state;
+        Bytes packet;
+        std::optional<uint8_t> answer;
+        PppState after;
+    } cases[] = {
+        {PPP_OPENED, {PPP_TERMINATE_REQUEST, 0x21, 0, 4}, PPP_TERMINATE_ACK, PPP_STOPPING},
+        {PPP_OPENED, {PPP_CODE_REJECT, 0x22, 0, 8, 0x0E, 1, 0, 4}, PPP_TERMINATE_REQUEST, PPP_STOPPING},
+        {PPP_OPENED, {0x0E, 0x23, 0, 4}, PPP_CODE_REJECT, PPP_OPENED},
+        {PPP_ACK_RCVD, {PPP_TERMINATE_REQUEST, 0x24, 0, 4}, PPP_TERMINATE_ACK, PPP_REQ_SENT},
+        {PPP_ACK_RCVD, {0x0E, 0x25, 0, 4}, PPP_CODE_REJECT, PPP_ACK_RCVD},
+        {PPP_CLOSING, {PPP_TERMINATE_ACK, 0x26, 0, 4}, std::nullopt, PPP_CLOSED},
+        {PPP_CLOSING, {PPP_TERMINATE_REQUEST, 0x27, 0, 4}, PPP_TERMINATE_ACK, PPP_CLOSING},
+        {PPP_CLOSING, {0x0E, 0x28, 0, 4}, PPP_CODE_REJECT, PPP_CLOSING},
+    };
+    for (const auto& [state, packet, answer, after] : cases) {
+        ppp().Lcp.LCPCurrentState = state;
+        const std::vector answers = Feed(LCP, packet);
+        if (answer) {
+            ASSERT_EQ(answers.size(), 1U) << int(state) << " " << int(packet[0]);
+            EXPECT_EQ(answers[0].at(2), *answer) << int(state) << " " << int(packet[0]);
+        } else {
+            EXPECT_TRUE(answers.empty()) << int(state) << " " << int(packet[0]);
+        }
+        EXPECT_EQ(ppp().Lcp.LCPCurrentState, after) << int(state) << " " << int(packet[0]);
+    }
+}
+
+// IPCP ends the same way, each answer on its own protocol; its Terminate-Ack in Stopping stops LCP too.
+TEST_F(PppEngine, IpcpEndsAsThePeerAsksAndRejectsUnknownCodes) {
+    const struct {
+        PppState state;
+        Bytes packet;
+        std::optional<uint8_t> answer;
+        PppState after;
+    } cases[] = {
+        {PPP_OPENED, {PPP_TERMINATE_REQUEST, 0x31, 0, 4}, PPP_TERMINATE_ACK, PPP_STOPPING},
+        {PPP_OPENED, {0x0E, 0x32, 0, 4}, PPP_CODE_REJECT, PPP_OPENED},
+        {PPP_ACK_RCVD, {PPP_TERMINATE_REQUEST, 0x33, 0, 4}, PPP_TERMINATE_ACK, PPP_REQ_SENT},
+        {PPP_ACK_RCVD, {0x0E, 0x34, 0, 4}, PPP_CODE_REJECT, PPP_ACK_RCVD},
+        {PPP_STOPPING, {PPP_TERMINATE_REQUEST, 0x35, 0, 4}, PPP_TERMINATE_ACK, PPP_STARTING},
+        {PPP_STOPPING, {0x0E, 0x36, 0, 4}, PPP_CODE_REJECT, PPP_STOPPING},
+        {PPP_STOPPING, {PPP_TERMINATE_ACK, 0x37, 0, 4}, std::nullopt, PPP_STOPPED},
+    };
+    for (const auto& [state, packet, answer, after] : cases) {
+        const std::string where = std::to_string(state) + " " + std::to_string(packet[0]);
+        ppp().Lcp.LCPCurrentState = PPP_OPENED;
+        ppp().Ipcp.IPCPCurrentState = state;
+        const std::vector answers = Feed(IPCP, packet);
+        if (answer) {
+            ASSERT_EQ(answers.size(), 1U) << where;
+            EXPECT_EQ(answers[0].at(0) << 8 | answers[0].at(1), IPCP) << where;
+            EXPECT_EQ(answers[0].at(2), *answer) << where;
+        } else {
+            EXPECT_TRUE(answers.empty()) << where;
+        }
+        EXPECT_EQ(ppp().Ipcp.IPCPCurrentState, after) << where;
+        if (state == PPP_STOPPING && packet[0] != 0x0E) {
+            EXPECT_EQ(ppp().Lcp.LCPCurrentState, after) << where;
+        }
+    }
+}
+
 TEST(Md5, DigestsMatchTheReferenceSuite) {
     const struct {
         std::string_view message;

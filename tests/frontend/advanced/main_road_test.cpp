@@ -5,6 +5,9 @@
 #include "tests/frontend/advanced/road_forms.h"
 #include "tests/frontend/advanced/road_forms_data.h"
 #include "tests/host/clock.h"
+#include "tests/host/hii.h"
+#include "tests/host/images.h"
+#include "tests/host/storage.h"
 #include "tests/host/variables.h"
 #include "tests/support/forms_driver.h"
 #include "tests/support/setup_fixture.h"
@@ -59,6 +62,51 @@ TEST_F(MainRoadTest, ARefusedSaveIsReportedAndSetupStaysWithoutALog) {
     EXPECT_FALSE(GetMachine().RunToEnd()) << "setup must not reset";
     EXPECT_EQ(StoredVariable(CHANGE_LOG_VARIABLE_NAME, FRONT_END_VARIABLE_GUID), std::nullopt);
     EXPECT_EQ(StoredVariable(u"MyFav", FRONT_END_VARIABLE_GUID), std::nullopt);
+}
+
+// Each command of the Exit page asks first. "Save Changes & Reset" reviews the changes, "Save Changes" saves and stays,
+// "Save Changes & Exit" saves and leaves, and when the engine refuses that save, setup stays.
+TEST_F(MainRoadTest, TheExitPageSavesAndStaysOrSavesAndLeaves) {
+    RunOneBoot([&] {
+        EnterSetup();
+        Open({"Tuning"});
+        Choose("Spread Spectrum", "Disabled");
+        Open({"Exit"});
+        GoToRow("Save Changes & Reset");
+        Type("\r");
+        EXPECT_TRUE(Shows("Spread Spectrum [Auto]->[Disabled]"));
+        Click("Cancel");
+
+        GoToRow("Save Changes");
+        Type("\r");
+        ASSERT_TRUE(Shows("Save configuration?"));
+        Click("Ok");
+        EXPECT_FALSE(Shows("Save configuration?"));
+        EXPECT_TRUE(Shows("Discard Changes & Reset")) << "setup stays on its page";
+
+        Open({"Tuning"});
+        Choose("Overclock Tuner", "Manual");
+        Open({"Exit"});
+        GoToRow("Save Changes & Exit");
+        Type("\r");
+        ASSERT_TRUE(Shows("Save configuration and exit?"));
+        Click("Ok");
+        ASSERT_TRUE(GetMachine().RunToEnd());
+    });
+    RunOneBoot([&] {
+        EnterSetup();
+        Open({"Tuning"});
+        EXPECT_EQ(ShownValue("Spread Spectrum"), "Disabled");
+        EXPECT_EQ(ShownValue("Overclock Tuner"), "Manual");
+
+        ASSERT_EQ(Change("I/O Address (hex)", 0x2E9), EFI_SUCCESS);
+        Open({"Exit"});
+        GoToRow("Save Changes & Exit");
+        Type("\r");
+        Click("Ok");
+        EXPECT_TRUE(Shows("Submit error"));
+        EXPECT_FALSE(GetMachine().RunToEnd()) << "a refused save does not leave setup";
+    });
 }
 
 TEST_F(MainRoadTest, ASwitchHidesAndGraysRowsAtOnceAndF2PutsItBack) {
@@ -119,6 +167,146 @@ TEST_F(MainRoadTest, ADriversQuestionIsAnsweredOnTheBandAndHoldsOffTheHotKeys) {
     EXPECT_THAT(answers, ElementsAre(0, 1)) << "Yes, then Esc";
     EXPECT_THAT(bands, ElementsAre(0xFF2B2C2D, 0xFF2B2C2D));
     EXPECT_FALSE(Shows("Save & reset")) << "F10 waits while the driver asks";
+}
+
+// A driver's menu during setup lists only the items meant to be seen and answers with the caller's index of the chosen
+// one; a list closed without a choice, or with nothing to show, answers so.
+TEST_F(MainRoadTest, ADriversMenuListsItsShownItemsAndAnswersWithTheCallersIndex) {
+    InstallBoard();
+    StoreVariable(u"RoadValues", ROAD_GUID, Bytes(sizeof(road_forms::RoadVariable)));
+    FormsDriver driver(road_forms::ROAD_PACKAGE_LIST);
+    constexpr EFI_GUID MENU_GUID = "0C8E4A52-71D3-4F6B-9A20-5B3E8D61C4F7"_guid;
+    const EFI_HII_HANDLE strings = PublishPackageList(MakePackageList(MENU_GUID, {},
+                                                                      {{2, u"Pick a disk"},
+                                                                       {3, u"Arrows move"},
+                                                                       {4, u"First disk"},
+                                                                       {5, u"Secret disk"},
+                                                                       {6, u"Abort key"},
+                                                                       {7, u"Second disk"}}));
+    const auto item = [](EFI_STRING_ID text, uint8_t kind = POST_MENU_NORMAL) {
+        return POST_MENU_ITEM{.TextId = text, .Kind = kind};
+    };
+    std::vector<POST_MENU_ITEM> items;
+    std::vector<std::pair<EFI_STATUS, uint16_t>> answers;
+    driver.onCall = [&](FormsDriver::Call& call) {
+        if (call.question == 21 && call.action == EFI_BROWSER_ACTION_CHANGED) {
+            auto* services = LocateProtocol<POST_SCREEN_SERVICES_PROTOCOL>();
+            uint16_t selection = 0xFFFF;
+            const EFI_STATUS status =
+                services->ShowPostMenu(strings, 2, 3, items.data(), static_cast<uint16_t>(items.size()), &selection);
+            answers.emplace_back(status, selection);
+        }
+        return EFI_SUCCESS;
+    };
+    EnterSetup();
+    Open({"Advanced", "Road Device"});
+    GoToRow("Ask the driver");
+
+    items = {item(4), item(5, POST_MENU_HIDDEN), item(POST_MENU_TEXT_NOT_SHOWN), item(6, POST_MENU_ABORT_KEY), item(7)};
+    Type("\r");
+    ASSERT_TRUE(Shows("Pick a disk"));
+    EXPECT_TRUE(Shows("Arrows move"));
+    EXPECT_TRUE(Shows("First disk") && Shows("Second disk"));
+    EXPECT_FALSE(Shows("Secret disk") || Shows("Abort key"));
+    PressKey(SCAN_DOWN);
+    Type("\r");
+    ASSERT_THAT(answers, ElementsAre(std::pair(EFI_SUCCESS, uint16_t{4})));
+    EXPECT_FALSE(Shows("Pick a disk"));
+
+    Type("\r");
+    ASSERT_TRUE(Shows("Pick a disk"));
+    Click("Cancel");
+    EXPECT_EQ(answers.back().first, EFI_UNSUPPORTED);
+
+    items = {item(5, POST_MENU_HIDDEN), item(POST_MENU_TEXT_NOT_SHOWN)};
+    Type("\r");
+    EXPECT_EQ(answers.back().first, EFI_UNSUPPORTED);
+    EXPECT_TRUE(Shows("No Valid File Available in the Selected File System"));
+
+    auto* services = LocateProtocol<POST_SCREEN_SERVICES_PROTOCOL>();
+    uint16_t selection = 0;
+    EXPECT_EQ(services->ShowPostMenu(strings, 2, 3, nullptr, 1, &selection), EFI_INVALID_PARAMETER);
+    EXPECT_EQ(services->ShowPostMenu(strings, 2, 3, items.data(), 1, nullptr), EFI_INVALID_PARAMETER);
+}
+
+// A boot-override row starts its device at once, but not over a change that needs a reset: that is saved first.
+TEST_F(MainRoadTest, ABootOverrideAsksToSaveAChangeThatNeedsAReset) {
+    InstallBoard();
+    StoreLoadOption(u"Boot0000", u"Road Loader");
+    StoreVariable(u"BootOrder", EFI_GLOBAL_VARIABLE_GUID, {0, 0});
+    EnterSetup();
+    Open({"Tuning"});
+    Choose("Overclock Tuner", "Manual");
+    Open({"Boot"});
+    GoToRow("Road Loader");
+    Type("\r");
+    EXPECT_TRUE(Shows("Save configuration and reset?"));
+    Click("Cancel");
+    EXPECT_FALSE(GetMachine().Returned()) << "nothing was started";
+    EXPECT_TRUE(Shows("Boot Override"));
+}
+
+// The shell row tries each place of the shell in turn; when none holds one it says so, and setup stays either way.
+TEST_F(MainRoadTest, TheShellRowStartsAShellFromADriveOrSaysThatThereIsNone) {
+    InstallBoard();
+    EnterSetup();
+    Open({"Exit"});
+    GoToRow("Launch EFI Shell");
+    Type("\r");
+    EXPECT_TRUE(Shows("The EFI shell could not be started."));
+    Click("Ok");
+
+    int started = 0;
+    FileSystem::AddUsbStick().WriteFile("EFI\\TOOLS\\shell.efi", MakeImage([&](EFI_LOADED_IMAGE_PROTOCOL&) {
+                                            ++started;
+                                            return EFI_SUCCESS;
+                                        }));
+    GoToRow("Launch EFI Shell");
+    Type("\r");
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(Shows("The EFI shell could not be started."));
+    EXPECT_TRUE(Shows("Launch EFI Shell")) << "back on the page";
+}
+
+// The back row of a sub-page names the way there and goes one page up.
+TEST_F(MainRoadTest, TheBackRowGoesUpOnePage) {
+    EnterSetup();
+    Open({"Advanced", "CPU Configuration"});
+    ASSERT_TRUE(Shows("Virtualization"));
+    Click("Advanced\\CPU Configuration");
+    EXPECT_FALSE(Shows("Virtualization"));
+    EXPECT_TRUE(Shows("CPU Configuration")) << "the link on the parent page";
+}
+
+// An option chosen for deletion leaves the list at once, and its variable goes with the save.
+TEST_F(MainRoadTest, ADeletedBootOptionLeavesTheListAndGoesWithTheSave) {
+    InstallBoard();
+    StoreLoadOption(u"Boot0000", u"Road Loader");
+    StoreLoadOption(u"Boot0001", u"Installer");
+    StoreVariable(u"BootOrder", EFI_GLOBAL_VARIABLE_GUID, {0, 0, 1, 0});
+    EnterSetup();
+    Open({"Boot", "Delete Boot Option"});
+    Choose("Delete Boot Option", "Installer");
+    ASSERT_TRUE(Shows("Boot Option Deleted Successfully"));
+    Click("Ok");
+    GoToRow("Delete Boot Option");
+    Type("\r");
+    EXPECT_TRUE(Shows("Road Loader"));
+    EXPECT_FALSE(Shows("Installer"));
+    PressKey(SCAN_ESC);
+    ASSERT_TRUE(StoredVariable(u"Boot0001", EFI_GLOBAL_VARIABLE_GUID)) << "kept until the save";
+    SaveAndReset();
+    EXPECT_EQ(StoredVariable(u"Boot0001", EFI_GLOBAL_VARIABLE_GUID), std::nullopt);
+    EXPECT_TRUE(StoredVariable(u"Boot0000", EFI_GLOBAL_VARIABLE_GUID));
+}
+
+// A click on a row's prompt gives its value the keyboard focus.
+TEST_F(MainRoadTest, AClickOnAPromptFocusesItsValue) {
+    EnterSetup();
+    Open({"Tuning"});
+    GoToRow("Overclock Tuner");
+    Click("Spread Spectrum");
+    EXPECT_EQ(FocusedText(), "Spread Spectrum");
 }
 
 TEST_F(MainRoadTest, TheDatePopupLowersTheDayThatTheNewMonthLacks) {

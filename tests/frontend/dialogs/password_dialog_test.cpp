@@ -56,6 +56,42 @@ TEST_F(PasswordDialog, ANewPasswordIsConfirmedInAnyCaseAndAskedForAfterTheSave) 
     });
 }
 
+// An empty new password clears the old one once the warning is accepted; after the save nothing is asked for.
+TEST_F(PasswordDialog, AnEmptyNewPasswordClearsTheOldOneAfterTheWarning) {
+    RunOneBoot([&] {
+        EnterSetup();
+        Open({"Main", "Security", "Administrator Password"});
+        Type("abc\rabc\r\r");
+        PressKey(SCAN_F10);
+        Click("Ok");
+        ASSERT_TRUE(GetMachine().RunToEnd());
+    });
+    RunOneBoot([&] {
+        PowerOn();
+        GetMachine().RunUntil([] { return gPostState == POST_STATE_POST_FLOW; });
+        host::PressKey(SCAN_DELETE);
+        ASSERT_TRUE(GetMachine().RunUntil([] { return ScreenShows("Enter Password"); }));
+        for (const char character : std::string_view("abc\r"))
+            PressCharacter(character);
+        ASSERT_TRUE(GetMachine().RunUntil([] { return gPostState == POST_STATE_SETUP_RUNNING; }));
+        Settle();
+        Open({"Main", "Security", "Administrator Password"});
+        Type("abc\r\r\r\r");
+        ASSERT_TRUE(Shows("Clear Old Password. Continue?"));
+        Click("Ok");
+        EXPECT_FALSE(Shows("Clear Old Password. Continue?"));
+        PressKey(SCAN_F10);
+        Click("Ok");
+        ASSERT_TRUE(GetMachine().RunToEnd());
+    });
+    RunOneBoot([&] {
+        EnterSetup();
+        EXPECT_FALSE(ScreenShows("Enter Password"));
+        Open({"Main", "Security", "Administrator Password"});
+        EXPECT_FALSE(Shows("Enter Current Password"));
+    });
+}
+
 TEST_F(PasswordDialog, ADrivePasswordThatTheDriveRefusesIsNotStored) {
     std::vector<std::string> trail;
     SecurityDrive drive(trail, u"DISK A", 0);

@@ -1,3 +1,4 @@
+#include "frontend/fan/fan_page_layout.h"
 #include "tests/frontend/tools/fan_chip_spy.h"
 #include "tests/host/variables.h"
 #include "tests/support/setup_fixture.h"
@@ -35,6 +36,45 @@ TEST_F(FanPageTest, SilentOnTheFirstChassisFanProgramsItsCurveAndIsSaved) {
     ASSERT_GE(fans.size(), 2 * FAN_RECORD_SIZE);
     EXPECT_EQ(fans[FAN_RECORD_SIZE], 2);
     EXPECT_EQ(fans[FAN_RECORD_SIZE + 1], 1);
+}
+
+// The DC/PWM switch is only for the chassis fans and applies at once; the fan stop, offered only in Manual, makes Undo
+// and Apply available, and Undo takes the edit back. Optimize All has the board measure the fans.
+TEST_F(FanPageTest, TypeSwitchFanStopUndoAndOptimizeAll) {
+    constexpr uint32_t TYPE_SWITCH = fan_page::TYPE_SWITCH.Key;
+    constexpr uint32_t FAN_STOP = fan_page::FAN_STOP_BOX.Key;
+    constexpr uint32_t UNDO = fan_page::UNDO_BUTTON.Key;
+    constexpr uint32_t APPLY = fan_page::APPLY_BUTTON.Key;
+    EnterSetup();
+    SpyOnFanChip();
+    PressKey(SCAN_F6);
+    Click("CPU FAN");
+    EXPECT_FALSE(NodeWithKey(TYPE_SWITCH).View->Visible());
+    Click("CHA1 FAN");
+    ASSERT_TRUE(NodeWithKey(TYPE_SWITCH).View->Visible());
+
+    Click("Manual");
+    EXPECT_EQ(NodeWithKey(UNDO).State, WIDGET_STATE_DISABLED);
+    Click(NodeWithKey(FAN_STOP));
+    EXPECT_EQ(NodeWithKey(UNDO).State, WIDGET_STATE_NORMAL);
+    EXPECT_EQ(NodeWithKey(APPLY).State, WIDGET_STATE_NORMAL);
+    Click("Undo");
+    EXPECT_EQ(NodeWithKey(UNDO).State, WIDGET_STATE_DISABLED);
+    EXPECT_EQ(NodeWithKey(APPLY).State, WIDGET_STATE_DISABLED);
+
+    // The switch moves when its other half is clicked.
+    const CView& typeSwitch = *NodeWithKey(TYPE_SWITCH).View;
+    const Point center = CenterOf(typeSwitch);
+    const int quarter = typeSwitch.Width() / 4;
+    FanChipWrites().clear();
+    Click(Point{center.x - quarter, center.y});
+    Click(Point{center.x + quarter, center.y});
+    EXPECT_FALSE(FanChipWrites().empty()) << "the new type is applied at once";
+
+    EXPECT_EQ(StoredVariable(FAN_CALIBRATION_DATA::NAME, FAN_CALIBRATION_DATA::GUID), std::nullopt);
+    Click("Optimize All");
+    EXPECT_TRUE(StoredVariable(FAN_CALIBRATION_DATA::NAME, FAN_CALIBRATION_DATA::GUID));
+    EXPECT_TRUE(Shows("Aeolo Control"));
 }
 
 } // namespace

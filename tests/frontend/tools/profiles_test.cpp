@@ -62,6 +62,40 @@ TEST_F(ProfilesTest, ALoadedProfileBringsTheSavedValueBack) {
     EXPECT_EQ(ShownValue("Spread Spectrum"), "Auto");
 }
 
+// A profile in a folder is reached through the folder's row; a folder that can no longer be read leaves the list as
+// it was and says why.
+TEST_F(ProfilesTest, AProfileInAFolderIsOpenedThroughItsRow) {
+    OpenProfiles();
+    SaveAs(0, "old");
+    LeaveProfiles();
+    const std::optional<Bytes> saved = m_stick->ReadFile("OLD.CMO");
+    ASSERT_TRUE(saved);
+    m_stick->WriteFile("KEEP\\KEPT.CMO", *saved);
+
+    Open({"Tuning"});
+    Choose("Spread Spectrum", "Disabled");
+    OpenProfiles();
+    const auto rowEndingIn = [](std::string_view name) {
+        const std::vector<std::string> texts = Texts();
+        const auto row =
+            std::find_if(texts.begin(), texts.end(), [&](const std::string& text) { return text.ends_with(name); });
+        return row == texts.end() ? std::string() : *row;
+    };
+    const std::string folder = rowEndingIn("KEEP");
+    ASSERT_NE(folder, "");
+    Click(folder);
+    const std::string kept = rowEndingIn(" KEPT.CMO");
+    ASSERT_NE(kept, "");
+    EXPECT_EQ(rowEndingIn(" OLD.CMO"), "");
+    Click(kept);
+    Click("Yes");
+    EXPECT_TRUE(Shows("BIOS settings loaded successfully!"));
+    Click("Ok");
+    LeaveProfiles();
+    Open({"Tuning"});
+    EXPECT_EQ(ShownValue("Spread Spectrum"), "Auto");
+}
+
 TEST_F(ProfilesTest, TheTextExportListsWhatIsShownOrGrayed) {
     OpenProfiles();
     SaveScreenshot("profiles");
@@ -78,6 +112,19 @@ TEST_F(ProfilesTest, TheTextExportListsWhatIsShownOrGrayed) {
     EXPECT_THAT(text, HasSubstr("\r\nOverclock Tuner [Auto]\r\n"));
     EXPECT_THAT(text, HasSubstr("IOMMU [Auto]")) << "grayed while virtualization is off";
     EXPECT_THAT(text, Not(HasSubstr("Base Clock"))) << "suppressed while the tuner is on Auto";
+}
+
+using ProfilesWithoutADrive = SetupTest;
+
+// Without a USB drive the tool does not open, and says what it needs.
+TEST_F(ProfilesWithoutADrive, TheToolSaysThatItNeedsOne) {
+    EnterSetup();
+    Open({"Tool", "Settings Profile"});
+    Click("Load or Save a Profile on a USB Drive");
+    EXPECT_TRUE(Shows("Unable to launch Settings Profile"));
+    Click("Ok");
+    EXPECT_FALSE(Shows("Settings Profile allows you"));
+    EXPECT_TRUE(Shows("Load or Save a Profile on a USB Drive"));
 }
 
 } // namespace
