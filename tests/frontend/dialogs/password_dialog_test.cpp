@@ -6,7 +6,21 @@
 namespace host {
 namespace {
 
-using PasswordDialog = SetupTest;
+class PasswordDialog : public SetupTest {
+protected:
+    // Powers on, asks for setup with DEL and answers the POST password box.
+    void EnterSetupWithPassword(std::string_view password) {
+        PowerOn();
+        GetMachine().RunUntil([] { return gPostState == POST_STATE_POST_FLOW; });
+        host::PressKey(SCAN_DELETE);
+        ASSERT_TRUE(GetMachine().RunUntil([] { return ScreenShows("Enter Password"); }));
+        for (const char character : password)
+            PressCharacter(character);
+        PressCharacter('\r');
+        ASSERT_TRUE(GetMachine().RunUntil([] { return gPostState == POST_STATE_SETUP_RUNNING; }));
+        Settle();
+    }
+};
 
 TEST_F(PasswordDialog, ANewPasswordIsConfirmedInAnyCaseAndAskedForAfterTheSave) {
     RunOneBoot([&] {
@@ -36,14 +50,7 @@ TEST_F(PasswordDialog, ANewPasswordIsConfirmedInAnyCaseAndAskedForAfterTheSave) 
         ASSERT_TRUE(GetMachine().RunToEnd());
     });
     RunOneBoot([&] {
-        PowerOn();
-        GetMachine().RunUntil([] { return gPostState == POST_STATE_POST_FLOW; });
-        host::PressKey(SCAN_DELETE);
-        ASSERT_TRUE(GetMachine().RunUntil([] { return ScreenShows("Enter Password"); }));
-        for (const char character : std::string_view("abc\r"))
-            PressCharacter(character);
-        ASSERT_TRUE(GetMachine().RunUntil([] { return gPostState == POST_STATE_SETUP_RUNNING; }));
-        Settle();
+        EnterSetupWithPassword("abc");
 
         // Cancelled where a password is set, the dialog does not ask for one where none is.
         Open({"Main", "Security", "Administrator Password"});
@@ -67,14 +74,7 @@ TEST_F(PasswordDialog, AnEmptyNewPasswordClearsTheOldOneAfterTheWarning) {
         ASSERT_TRUE(GetMachine().RunToEnd());
     });
     RunOneBoot([&] {
-        PowerOn();
-        GetMachine().RunUntil([] { return gPostState == POST_STATE_POST_FLOW; });
-        host::PressKey(SCAN_DELETE);
-        ASSERT_TRUE(GetMachine().RunUntil([] { return ScreenShows("Enter Password"); }));
-        for (const char character : std::string_view("abc\r"))
-            PressCharacter(character);
-        ASSERT_TRUE(GetMachine().RunUntil([] { return gPostState == POST_STATE_SETUP_RUNNING; }));
-        Settle();
+        EnterSetupWithPassword("abc");
         Open({"Main", "Security", "Administrator Password"});
         Type("abc\r\r\r\r");
         ASSERT_TRUE(Shows("Clear Old Password. Continue?"));
