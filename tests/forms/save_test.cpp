@@ -192,7 +192,9 @@ TEST_F(Save, APromptThatIsDeclinedOrRefusedWritesNothingAndAnAcceptedOneLeavesSe
         EXPECT_TRUE(machine.RunToEnd());
         return result;
     };
-    const auto saveAndExit = [] { return SaveChangesWithConfirm(gEngineMessageRecords[ENGINE_MESSAGE_SAVE_AND_EXIT]); };
+    const auto saveAndExit = [] {
+        return SaveChangesWithConfirm(ENGINE_MESSAGE_RECORDS[ENGINE_MESSAGE_SAVE_AND_EXIT]);
+    };
     Change("Fast Boot", 1);
     EXPECT_FALSE(answer(saveAndExit, false));
     EXPECT_FALSE(answer(SaveChangesAndResetPrompt, false));
