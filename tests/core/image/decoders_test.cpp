@@ -126,14 +126,22 @@ TEST(JpegDecoder, StaysCloseToAnIndependentDecoder) {
         ASSERT_EQ(DecodeJpegImage(jpeg, ours), EFI_SUCCESS) << options;
         ASSERT_EQ(DecodeBmpImage(Convert(jpeg, "djpeg -bmp -nosmooth"), theirs), EFI_SUCCESS);
         ASSERT_EQ(std::pair(ours.width, ours.height), std::pair(theirs.width, theirs.height));
-        // The 14-bit transform rounds down at every product, which shows in single pixels.
+        // The 14-bit transform and the colour conversion differ from the other decoder's arithmetic in single pixels.
         std::vector<int> distances;
         for (size_t i = 0; i < ours.pixels.size(); ++i)
             distances.push_back(ColorDistance(ours.pixels[i], theirs.pixels[i]));
         std::sort(distances.begin(), distances.end());
-        EXPECT_LE(distances[distances.size() / 2], 4) << options;
-        EXPECT_LE(distances.back(), 16) << options;
+        EXPECT_LE(distances[distances.size() / 2], 2) << options;
+        EXPECT_LE(distances.back(), 8) << options;
     }
+}
+
+// At quality 100 the quantisation hardly loses anything, so what remains is how the transform rounds.
+TEST(JpegDecoder, RoundsAsCloselyAsAnIndependentDecoderAtFullQuality) {
+    constexpr double LEAST_DECIBELS = 44;
+    DecodedImage ours;
+    ASSERT_EQ(DecodeJpegImage(ImageFile("setup_screen_q100.jpg"), ours), EFI_SUCCESS);
+    EXPECT_GE(PeakSignalToNoise(ours, ReadPpmImage(ImageFile("setup_screen_q100.ppm"))), LEAST_DECIBELS);
 }
 
 // Where the `nth` (from 0) segment with this marker starts.
