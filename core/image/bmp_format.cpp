@@ -5,7 +5,7 @@ BMP_HEADER MakeBmpHeader(uint32_t width, uint32_t height, uint16_t bitsPerPixel)
     return {.Signature = BMP_SIGNATURE,
             .FileSize = static_cast<uint32_t>(sizeof(BMP_HEADER) + imageSize),
             .PixelOffset = sizeof(BMP_HEADER),
-            .InfoSize = sizeof(BMP_HEADER) - offsetof(BMP_HEADER, InfoSize),
+            .InfoSize = BMP_INFO_HEADER_SIZE,
             .Width = width,
             .Height = height,
             .Planes = 1,

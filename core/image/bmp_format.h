@@ -5,7 +5,8 @@
 
 inline constexpr uint16_t BMP_SIGNATURE = 'B' | 'M' << 8;
 
-// The file header and the 40-byte information header. A palette, when there is one, follows.
+// The file header and the fields of the 40-byte information header. Newer versions of the information header are
+// longer; a palette, when there is one, follows the whole of it.
 struct [[gnu::packed]] BMP_HEADER {
     uint16_t Signature;
     uint32_t FileSize;
@@ -22,6 +23,9 @@ struct [[gnu::packed]] BMP_HEADER {
     uint32_t ColorCounts[2];
 };
 static_assert(sizeof(BMP_HEADER) == 54);
+
+inline constexpr size_t BMP_FILE_HEADER_SIZE = offsetof(BMP_HEADER, InfoSize);
+inline constexpr size_t BMP_INFO_HEADER_SIZE = sizeof(BMP_HEADER) - BMP_FILE_HEADER_SIZE;
 
 // Rows are padded to whole 32-bit words.
 constexpr size_t BmpRowSize(size_t width, size_t bitsPerPixel) {

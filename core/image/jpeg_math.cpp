@@ -19,8 +19,13 @@ constexpr std::array<int64_t, 4> BUTTERFLY<8>{8352, 9852, 14745, 41990};
 
 constexpr int64_t INVERSE_SQRT_2 = BUTTERFLY<2>[0];
 
+// Shifting alone would round every value down, and the bias adds up over both passes into visibly darker blocks.
+constexpr int64_t ShiftRounded(int64_t value, int bits) {
+    return (value + (int64_t{1} << (bits - 1))) >> bits;
+}
+
 constexpr int64_t Scale(int64_t value, int64_t factor) {
-    return (value * factor) >> FRACTION_BITS;
+    return ShiftRounded(value * factor, FRACTION_BITS);
 }
 
 // Lee's factorisation: one half-size transform of the even coefficients, and one of the sums of neighbouring odd ones.
@@ -62,7 +67,7 @@ void InverseDct8(int16_t* data, size_t stride) {
     values[0] = Scale(values[0], INVERSE_SQRT_2);
     values = InverseDct(values);
     for (size_t i = 0; i < values.size(); ++i) {
-        data[i * stride] = static_cast<int16_t>(values[i] >> 1);
+        data[i * stride] = static_cast<int16_t>(ShiftRounded(values[i], 1));
     }
 }
 

@@ -21,6 +21,12 @@ int ColorDistance(Pixel first, Pixel second);
 
 Bytes TwoColorBmp(uint32_t width, uint32_t height);
 
+// A binary PPM file of 8-bit samples, as djpeg writes it. Ends the test when it is anything else.
+DecodedImage ReadPpmImage(const Bytes& file);
+
+// Over the red, green and blue samples of two images of one size, in decibels.
+double PeakSignalToNoise(const DecodedImage& first, const DecodedImage& second);
+
 // Pipes a file through a command such as "cjpeg -progressive".
 Bytes Convert(const Bytes& file, const std::string& command);
 

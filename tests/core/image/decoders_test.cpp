@@ -14,6 +14,10 @@ namespace {
 
 using testing::ElementsAre;
 
+Bytes ImageFile(const std::string& name) {
+    return ReadHostFile(SourcePath("tests/core/image/files/" + name));
+}
+
 constexpr Pixel FIRST = ToPixel(0x102030);
 constexpr Pixel SECOND = ToPixel(0xA0B0C0);
 
@@ -22,6 +26,7 @@ Bytes SmallBmp(
     uint16_t bits, const Bytes& rows, void (*damage)(BMP_HEADER&) = [](BMP_HEADER&) {}) {
     BMP_HEADER header{.Signature = BMP_SIGNATURE,
                       .PixelOffset = sizeof(BMP_HEADER) + 2 * sizeof(Pixel),
+                      .InfoSize = BMP_INFO_HEADER_SIZE,
                       .Width = 3,
                       .Height = 2,
                       .BitsPerPixel = bits};
@@ -54,7 +59,7 @@ TEST(BmpDecoder, RefusesWhatItCannotRead) {
     const Bytes files[] = {
         SmallBmp(16, Bytes(16)),
         SmallBmp(8, Bytes(7)),
-        SmallBmp(8, Bytes(8, 200)),
+        SmallBmp(8, rows, [](BMP_HEADER& header) { header.InfoSize = 12; }),
         SmallBmp(8, rows, [](BMP_HEADER& header) { header.Compression = 1; }),
         SmallBmp(8, rows, [](BMP_HEADER& header) { header.Height = -2; }),
         SmallBmp(8, rows, [](BMP_HEADER& header) { header.PixelOffset = UINT32_MAX; }),
@@ -64,6 +69,38 @@ TEST(BmpDecoder, RefusesWhatItCannotRead) {
         DecodedImage image;
         EXPECT_EQ(DecodeBmpImage(file, image), EFI_UNSUPPORTED) << &file - files;
         EXPECT_EQ(PoolBlockCount(), blocks);
+    }
+}
+
+// The palette ends at its count, and where the pixel data starts when the header counts none.
+TEST(BmpDecoder, PixelsPastThePaletteAreBlack) {
+    constexpr Pixel BLACK{};
+    const Bytes rows = {0, 1, 2, 9, 2, 1, 0, 9};
+    const std::tuple<const char*, void (*)(BMP_HEADER&), std::vector<Pixel>> cases[] = {
+        {"none counted", [](BMP_HEADER&) {}, {BLACK, SECOND, FIRST, FIRST, SECOND, BLACK}},
+        {"one counted",
+         [](BMP_HEADER& header) { header.ColorCounts[0] = 1; },
+         {BLACK, BLACK, FIRST, FIRST, BLACK, BLACK}},
+    };
+    for (const auto& [name, count, pixels] : cases) {
+        DecodedImage image;
+        ASSERT_EQ(DecodeBmpImage(SmallBmp(8, rows, count), image), EFI_SUCCESS) << name;
+        EXPECT_EQ(std::vector(image.pixels.begin(), image.pixels.end()), pixels) << name;
+    }
+}
+
+// Files that other programs wrote, each beside the pixels that an independent decoder read from it: a palette after
+// a 124-byte information header, and pixels that name entries past the palette's count of 2.
+TEST(BmpDecoder, AgreesWithAnIndependentDecoderOnFilesFromElsewhere) {
+    for (const std::string name : {"palette_after_large_header", "index_past_palette_count"}) {
+        DecodedImage ours;
+        ASSERT_EQ(DecodeBmpImage(ImageFile(name + ".bmp"), ours), EFI_SUCCESS) << name;
+        const DecodedImage theirs = ReadPpmImage(ImageFile(name + ".ppm"));
+        ASSERT_EQ(std::pair(ours.width, ours.height), std::pair(theirs.width, theirs.height)) << name;
+        int distance = 0;
+        for (size_t i = 0; i < ours.pixels.size(); ++i)
+            distance = std::max(distance, ColorDistance(ours.pixels[i], theirs.pixels[i]));
+        EXPECT_LE(distance, 1) << name;
     }
 }
 
@@ -89,14 +126,22 @@ TEST(JpegDecoder, StaysCloseToAnIndependentDecoder) {
         ASSERT_EQ(DecodeJpegImage(jpeg, ours), EFI_SUCCESS) << options;
         ASSERT_EQ(DecodeBmpImage(Convert(jpeg, "djpeg -bmp -nosmooth"), theirs), EFI_SUCCESS);
         ASSERT_EQ(std::pair(ours.width, ours.height), std::pair(theirs.width, theirs.height));
-        // The 14-bit transform rounds down at every product, which shows in single pixels.
+        // The 14-bit transform and the colour conversion differ from the other decoder's arithmetic in single pixels.
         std::vector<int> distances;
         for (size_t i = 0; i < ours.pixels.size(); ++i)
             distances.push_back(ColorDistance(ours.pixels[i], theirs.pixels[i]));
         std::sort(distances.begin(), distances.end());
-        EXPECT_LE(distances[distances.size() / 2], 4) << options;
-        EXPECT_LE(distances.back(), 16) << options;
+        EXPECT_LE(distances[distances.size() / 2], 2) << options;
+        EXPECT_LE(distances.back(), 8) << options;
     }
+}
+
+// At quality 100 the quantisation hardly loses anything, so what remains is how the transform rounds.
+TEST(JpegDecoder, RoundsAsCloselyAsAnIndependentDecoderAtFullQuality) {
+    constexpr double LEAST_DECIBELS = 44;
+    DecodedImage ours;
+    ASSERT_EQ(DecodeJpegImage(ImageFile("setup_screen_q100.jpg"), ours), EFI_SUCCESS);
+    EXPECT_GE(PeakSignalToNoise(ours, ReadPpmImage(ImageFile("setup_screen_q100.ppm"))), LEAST_DECIBELS);
 }
 
 // Where the `nth` (from 0) segment with this marker starts.
