@@ -21,6 +21,10 @@ constexpr int MAX_PICTURE_SIDE = 8192;
 constexpr int MAX_PICTURE_PIXELS = 4096 * 4096;
 
 constexpr uint8_t PNG_SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr uint8_t PNG_END_CHUNK[] = {'I', 'E', 'N', 'D'};
+constexpr size_t PNG_CHUNK_TYPE_SIZE = 4;
+constexpr size_t PNG_CHUNK_HEADER_SIZE = sizeof(uint32_t) + PNG_CHUNK_TYPE_SIZE;
+constexpr size_t PNG_CHUNK_CRC_SIZE = sizeof(uint32_t);
 constexpr png_byte PNG_16_BIT_DEPTH = 16;
 constexpr uint8_t BMP_SIGNATURE[] = {'B', 'M'};
 constexpr uint8_t JPEG_SIGNATURE[] = {0xFF, 0xD8, 0xFF};
@@ -81,6 +85,25 @@ bool DecodeWithSkia(std::span<const uint8_t> file, SkBitmap& bitmap) {
     const SkImageInfo& info = codec->getInfo();
     return AllocatePicture(bitmap, info.width(), info.height(), info.isOpaque()) &&
            codec->getPixels(bitmap.info(), bitmap.getPixels(), bitmap.rowBytes()) == SkCodec::kSuccess;
+}
+
+// libpng takes an ancillary chunk's stated length for what it must allocate, however little of the file follows. So
+// each chunk up to the end chunk must fit in what is left of the file, with its checksum, before libpng sees any.
+bool HasPngChunksWithinFile(std::span<const uint8_t> file) {
+    ByteReader reader(file);
+    reader.Skip(sizeof(PNG_SIGNATURE));
+    while (reader.Remaining() >= PNG_CHUNK_HEADER_SIZE) {
+        const uint32_t length = reader.U32BigEndian();
+        const bool isEnd = SameBytes(reader.Bytes(PNG_CHUNK_TYPE_SIZE), PNG_END_CHUNK);
+        if (length > reader.Remaining() || reader.Remaining() - length < PNG_CHUNK_CRC_SIZE) {
+            return false;
+        }
+        if (isEnd) {
+            break;
+        }
+        reader.Skip(length + PNG_CHUNK_CRC_SIZE);
+    }
+    return true;
 }
 
 struct PngSource {
@@ -162,6 +185,9 @@ void PremultiplyPixels(SkBitmap& bitmap) {
 }
 
 bool DecodePng(std::span<const uint8_t> file, SkBitmap& bitmap) {
+    if (!HasPngChunksWithinFile(file)) {
+        return false;
+    }
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, LeavePngDecode, IgnorePngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     PngSource source{file, 0};

@@ -146,6 +146,15 @@ TEST_F(Images, PngOfEveryLayoutGivesItsPattern) {
     }
 }
 
+// The file's one chunk after the header claims a gigabyte; 57 bytes are all there is.
+TEST_F(Images, PngChunkLongerThanTheFileIsRefusedWithoutAllocatingIt) {
+    constexpr size_t LARGEST_EXPECTED_BLOCK = 64 * 1024;
+    const Bytes file = Sample("long_chunk.png");
+    ResetHeapPeak();
+    EXPECT_EQ(DecodePicture(file), nullptr);
+    EXPECT_LT(LargestHeapBlock(), LARGEST_EXPECTED_BLOCK);
+}
+
 TEST_F(Images, UnsupportedAndTruncatedFilesAreRefused) {
     Bytes withoutJfif = Sample("444.jpg");
     withoutJfif[3] = 0xE1;
