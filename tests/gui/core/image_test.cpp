@@ -193,14 +193,11 @@ TEST_F(Images, DamagedFilesAreRefusedWithoutKeepingMemory) {
     EXPECT_EQ(HeapBytesInUse(), before);
 }
 
-TEST_F(Images, FileIsFoundOnAnyFileSystemAndReadOnceButAFailureIsNotRemembered) {
+TEST_F(Images, FileIsFoundOnAnyFileSystemAndReadOnceAndSoIsAFailure) {
     FileSystem::AddUsbStick(0);
     FileSystem& second = FileSystem::AddUsbStick(1);
-    view.SetImagePath("file://x.png");
-    Settle();
-    EXPECT_TRUE(FindInk(view.GetScreenRect()).IsEmpty());
-
     second.WriteFile("x.png", Sample("picture.png"));
+    second.WriteFile("damaged.png", Sample("long_chunk.png"));
     view.SetImagePath("file://x.png");
     Settle();
     EXPECT_EQ(ColorAt(10, 10), 0xFFFF0000);
@@ -209,6 +206,18 @@ TEST_F(Images, FileIsFoundOnAnyFileSystemAndReadOnceButAFailureIsNotRemembered) 
     EXPECT_EQ(cache.GetByPath("file://x.png"), view.GetImage());
     EXPECT_EQ(second.readCount, reads);
     EXPECT_EQ(second.openFileCount, 0U);
+
+    // Neither a damaged file nor a missing one is looked for again, even when the missing one turns up later.
+    for (const char* path : {"file://damaged.png", "file://missing.png"}) {
+        EXPECT_EQ(cache.GetByPath(path), nullptr) << path;
+    }
+    const size_t readsOfFailures = second.readCount;
+    EXPECT_GT(readsOfFailures, reads);
+    second.WriteFile("missing.png", Sample("picture.png"));
+    for (const char* path : {"file://damaged.png", "file://missing.png"}) {
+        EXPECT_EQ(cache.GetByPath(path), nullptr) << path;
+    }
+    EXPECT_EQ(second.readCount, readsOfFailures);
     EXPECT_EQ(cache.GetByPath("file://" + std::string(300, 'x')), nullptr);
 }
 
