@@ -89,48 +89,58 @@ CImageCache& CImageCache::GetInstance() {
 CImageCache::CImageCache() : m_fallback(LoadFromPath(FALLBACK_PATH).release()) {}
 
 // NOLINTNEXTLINE(readability-function-size): the hash table's macros expand to many statements.
-SkBitmap* CImageCache::Find(Entry* table, ByteSpan key) {
+CImageCache::Entry* CImageCache::Find(Entry* table, ByteSpan key) {
     Entry* entry = nullptr;
     HASH_FIND(hh, table, key.data(), key.size(), entry);
-    return entry ? entry->bitmap.get() : nullptr;
+    return entry;
 }
 
+const SkBitmap* CImageCache::Shown(const Entry& entry) const {
+    return entry.bitmap ? entry.bitmap.get() : m_fallback;
+}
+
+// A failed load is kept as an entry without a bitmap: a damaged or missing picture costs its search and decode once,
+// not at every paint that asks for it.
 // NOLINTNEXTLINE(readability-function-size): the hash table's macros expand to many statements.
-const SkBitmap* CImageCache::AddOrFallBack(Entry*& table, ByteSpan key, std::unique_ptr<SkBitmap> bitmap) {
-    if (!bitmap) {
-        return m_fallback;
-    }
+const SkBitmap* CImageCache::Add(Entry*& table, ByteSpan key, std::unique_ptr<SkBitmap> bitmap) {
     std::unique_ptr<Entry> entry(new Entry{{key.begin(), key.end()}, std::move(bitmap)});
     HASH_ADD_KEYPTR(hh, table, entry->key.data(), entry->key.size(), entry.get());
-    return entry->hh.tbl ? entry.release()->bitmap.get() : m_fallback;
+    return entry->hh.tbl ? Shown(*entry.release()) : m_fallback;
 }
 
 const SkBitmap* CImageCache::GetByPath(std::string_view path) {
     if (path.size() > MAX_PATH_LENGTH) {
         return m_fallback;
     }
-    const SkBitmap* cached = Find(m_byPath, BytesOfElements(path));
-    return cached ? cached : AddOrFallBack(m_byPath, BytesOfElements(path), LoadFromPath(path));
+    const Entry* cached = Find(m_byPath, BytesOfElements(path));
+    return cached ? Shown(*cached) : Add(m_byPath, BytesOfElements(path), LoadFromPath(path));
 }
 
 const SkBitmap* CImageCache::GetByResource(const EFI_GUID& source, uint32_t id) {
     const auto number = static_cast<uint16_t>(id);
     if (number == 0) {
-        const SkBitmap* cached = Find(m_byGuid, AsBytes(source));
-        return cached ? cached : AddOrFallBack(m_byGuid, AsBytes(source), LoadFromVolumeFile(source));
+        const Entry* cached = Find(m_byGuid, AsBytes(source));
+        return cached ? Shown(*cached) : Add(m_byGuid, AsBytes(source), LoadFromVolumeFile(source));
     }
-    const SkBitmap* cached = Find(m_byNumber, AsBytes(number));
-    return cached ? cached : AddOrFallBack(m_byNumber, AsBytes(number), LoadFromImageProtocol(source, number));
+    const Entry* cached = Find(m_byNumber, AsBytes(number));
+    return cached ? Shown(*cached) : Add(m_byNumber, AsBytes(number), LoadFromImageProtocol(source, number));
 }
 
 const SkBitmap* CImageCache::GetByPixels(std::span<const uint32_t> pixels, int32_t width, int32_t height,
                                          const EFI_GUID& key) {
     std::unique_ptr<SkBitmap> bitmap = CopyPixels(pixels, width, height);
-    SkBitmap* cached = bitmap ? Find(m_byGuid, AsBytes(key)) : nullptr;
-    if (!cached) {
-        return AddOrFallBack(m_byGuid, AsBytes(key), std::move(bitmap));
+    if (!bitmap) {
+        return m_fallback;
     }
-    // The bitmap object stays, so that no view is left pointing at a freed one.
-    cached->swap(*bitmap);
-    return cached;
+    Entry* cached = Find(m_byGuid, AsBytes(key));
+    if (!cached) {
+        return Add(m_byGuid, AsBytes(key), std::move(bitmap));
+    }
+    if (!cached->bitmap) {
+        cached->bitmap = std::move(bitmap);
+    } else {
+        // The bitmap object stays, so that no view is left pointing at a freed one.
+        cached->bitmap->swap(*bitmap);
+    }
+    return cached->bitmap.get();
 }

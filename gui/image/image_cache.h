@@ -9,8 +9,8 @@
 
 class SkBitmap;
 
-// Decodes each picture once and keeps it for good. A failed load is not remembered and yields the fallback picture,
-// which is normally absent: every caller must accept null.
+// Decodes each picture once and keeps it for good. A failed load is kept too, and yields the fallback picture, which is
+// normally absent: every caller must accept null.
 class CImageCache {
 public:
     static CImageCache& GetInstance();
@@ -26,8 +26,11 @@ private:
     struct Entry;
 
     CImageCache();
-    static SkBitmap* Find(Entry* table, ByteSpan key);
-    const SkBitmap* AddOrFallBack(Entry*& table, ByteSpan key, std::unique_ptr<SkBitmap> bitmap);
+    // The entry under the key, or null; an entry without a bitmap is a load that failed.
+    static Entry* Find(Entry* table, ByteSpan key);
+    const SkBitmap* Shown(const Entry& entry) const;
+    // Keeps the result of a load under the key, whether it succeeded or not.
+    const SkBitmap* Add(Entry*& table, ByteSpan key, std::unique_ptr<SkBitmap> bitmap);
 
     const SkBitmap* m_fallback;
     Entry* m_byPath = nullptr;

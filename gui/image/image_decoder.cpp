@@ -21,6 +21,11 @@ constexpr int MAX_PICTURE_SIDE = 8192;
 constexpr int MAX_PICTURE_PIXELS = 4096 * 4096;
 
 constexpr uint8_t PNG_SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr uint8_t PNG_END_CHUNK[] = {'I', 'E', 'N', 'D'};
+constexpr size_t PNG_CHUNK_TYPE_SIZE = 4;
+constexpr size_t PNG_CHUNK_HEADER_SIZE = sizeof(uint32_t) + PNG_CHUNK_TYPE_SIZE;
+constexpr size_t PNG_CHUNK_CRC_SIZE = sizeof(uint32_t);
+constexpr png_byte PNG_16_BIT_DEPTH = 16;
 constexpr uint8_t BMP_SIGNATURE[] = {'B', 'M'};
 constexpr uint8_t JPEG_SIGNATURE[] = {0xFF, 0xD8, 0xFF};
 
@@ -82,33 +87,119 @@ bool DecodeWithSkia(std::span<const uint8_t> file, SkBitmap& bitmap) {
            codec->getPixels(bitmap.info(), bitmap.getPixels(), bitmap.rowBytes()) == SkCodec::kSuccess;
 }
 
-// Skia's PNG codec leaves libpng by a long jump past the row buffers that it holds, so every damaged or cut-off file
-// would leak one. libpng's own reader cleans up after itself.
-bool DecodePng(std::span<const uint8_t> file, SkBitmap& bitmap) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) {
+// libpng takes an ancillary chunk's stated length for what it must allocate, however little of the file follows. So
+// each chunk up to the end chunk must fit in what is left of the file, with its checksum, before libpng sees any.
+bool HasPngChunksWithinFile(std::span<const uint8_t> file) {
+    ByteReader reader(file);
+    reader.Skip(sizeof(PNG_SIGNATURE));
+    while (reader.Remaining() >= PNG_CHUNK_HEADER_SIZE) {
+        const uint32_t length = reader.U32BigEndian();
+        const bool isEnd = SameBytes(reader.Bytes(PNG_CHUNK_TYPE_SIZE), PNG_END_CHUNK);
+        if (length > reader.Remaining() || reader.Remaining() - length < PNG_CHUNK_CRC_SIZE) {
+            return false;
+        }
+        if (isEnd) {
+            break;
+        }
+        reader.Skip(length + PNG_CHUNK_CRC_SIZE);
+    }
+    return true;
+}
+
+struct PngSource {
+    std::span<const uint8_t> file;
+    size_t position;
+};
+
+void ReadPngBytes(png_structp png, png_bytep destination, size_t size) {
+    auto& source = *static_cast<PngSource*>(png_get_io_ptr(png));
+    if (size > source.file.size() - source.position) {
+        png_error(png, "file ends early");
+    }
+    CopyBytes({destination, size}, source.file.subspan(source.position, size));
+    source.position += size;
+}
+
+[[noreturn]] void LeavePngDecode(png_structp png, png_const_charp /*message*/) {
+    png_longjmp(png, 1);
+}
+
+void IgnorePngWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+
+// Asks libpng for 8-bit blue, green, red and alpha, from the stored samples as they are: a 16-bit sample gives its
+// high byte, and no gamma or colour space is applied, whatever the file says of either.
+bool SetPngTransforms(png_structp png, png_infop info) {
+    const png_byte colorType = png_get_color_type(png, info);
+    const bool hasTransparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (png_get_bit_depth(png, info) == PNG_16_BIT_DEPTH) {
+        png_set_strip_16(png);
+    }
+    if (colorType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_palette_to_rgb(png);
+    }
+    if ((colorType & PNG_COLOR_MASK_COLOR) == 0) {
+        png_set_expand_gray_1_2_4_to_8(png);
+        png_set_gray_to_rgb(png);
+    }
+    if (hasTransparency) {
+        png_set_tRNS_to_alpha(png);
+    }
+    const bool opaque = (colorType & PNG_COLOR_MASK_ALPHA) == 0 && !hasTransparency;
+    if (opaque) {
+        png_set_filler(png, SK_AlphaOPAQUE, PNG_FILLER_AFTER);
+    }
+    png_set_bgr(png);
+    return opaque;
+}
+
+// libpng reports every fault by a long jump back to the start of this function, so nothing on the way may own
+// memory: the bitmap belongs to the caller, and libpng frees its own buffers with its structures.
+bool ReadPngPixels(png_structp png, png_infop info, SkBitmap& bitmap) {
+    if (setjmp(png_jmpbuf(png)) != 0) {
         return false;
     }
-    const bool opaque = (image.format & PNG_FORMAT_FLAG_ALPHA) == 0;
-    image.format = PNG_FORMAT_BGRA;
-    if (image.width > INT32_MAX || image.height > INT32_MAX ||
-        !AllocatePicture(bitmap, static_cast<int>(image.width), static_cast<int>(image.height), opaque)) {
-        png_image_free(&image);
+    png_set_user_limits(png, MAX_PICTURE_SIDE, MAX_PICTURE_SIDE);
+    png_read_info(png, info);
+    const bool opaque = SetPngTransforms(png, info);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (!AllocatePicture(bitmap, static_cast<int>(png_get_image_width(png, info)),
+                         static_cast<int>(png_get_image_height(png, info)), opaque)) {
         return false;
     }
-    const auto rowComponents = static_cast<png_int_32>(bitmap.rowBytes());
-    if (!png_image_finish_read(&image, nullptr, bitmap.getPixels(), rowComponents, nullptr)) {
-        return false;
-    }
-    if (!opaque) {
-        auto* pixels = static_cast<SkPMColor*>(bitmap.getPixels());
-        for (SkPMColor& pixel : std::span(pixels, bitmap.getSize() / sizeof(SkPMColor))) {
-            pixel = SkPreMultiplyARGB(SkGetPackedA32(pixel), SkGetPackedR32(pixel), SkGetPackedG32(pixel),
-                                      SkGetPackedB32(pixel));
+    // Each pass of an interlaced file adds its pixels to the rows that the earlier passes left in the bitmap.
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < bitmap.height(); ++y) {
+            png_read_row(png, static_cast<png_bytep>(bitmap.getAddr(0, y)), nullptr);
         }
     }
     return true;
+}
+
+void PremultiplyPixels(SkBitmap& bitmap) {
+    auto* pixels = static_cast<SkPMColor*>(bitmap.getPixels());
+    for (SkPMColor& pixel : std::span(pixels, bitmap.getSize() / sizeof(SkPMColor))) {
+        pixel = SkPreMultiplyARGB(SkGetPackedA32(pixel), SkGetPackedR32(pixel), SkGetPackedG32(pixel),
+                                  SkGetPackedB32(pixel));
+    }
+}
+
+bool DecodePng(std::span<const uint8_t> file, SkBitmap& bitmap) {
+    if (!HasPngChunksWithinFile(file)) {
+        return false;
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, LeavePngDecode, IgnorePngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    PngSource source{file, 0};
+    if (info) {
+        png_set_read_fn(png, &source, ReadPngBytes);
+    }
+    const bool decoded = info && ReadPngPixels(png, info, bitmap);
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (decoded && !bitmap.isOpaque()) {
+        PremultiplyPixels(bitmap);
+    }
+    return decoded;
 }
 
 // The boot logo's decoder, held to plain JFIF files without restart intervals.

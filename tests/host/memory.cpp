@@ -14,6 +14,20 @@
 
 // Present under the sanitizers only.
 extern "C" [[gnu::weak]] size_t __sanitizer_get_current_allocated_bytes(); // NOLINT(bugprone-reserved-identifier)
+extern "C" [[gnu::weak]] int __sanitizer_install_malloc_and_free_hooks(    // NOLINT(bugprone-reserved-identifier)
+    void (*mallocHook)(const volatile void*, size_t), void (*freeHook)(const volatile void*));
+
+namespace {
+
+// The largest block asked of the heap since the last ResetHeapPeak, counted with or without the sanitizers.
+std::atomic<size_t> gLargestBlock;
+
+void NoteBlockSize(size_t size) {
+    for (size_t largest = gLargestBlock; size > largest && !gLargestBlock.compare_exchange_weak(largest, size);) {
+    }
+}
+
+} // namespace
 
 #if !defined(__SANITIZE_ADDRESS__) && !__has_feature(address_sanitizer)
 #define HOST_COUNTS_HEAP 1
@@ -34,6 +48,7 @@ std::atomic<int64_t> gHeapPeak;
 
 void* Counted(void* block) {
     if (block != nullptr) {
+        NoteBlockSize(malloc_usable_size(block));
         const int64_t live = gHeapLive += static_cast<int64_t>(malloc_usable_size(block));
         for (int64_t peak = gHeapPeak; live > peak && !gHeapPeak.compare_exchange_weak(peak, live);) {
         }
@@ -77,6 +92,20 @@ int posix_memalign(void** block, size_t alignment, size_t size) noexcept {
     return *block != nullptr || size == 0 ? 0 : ENOMEM;
 }
 }
+#else
+
+namespace {
+
+void NoteAllocation(const volatile void* /*block*/, size_t size) {
+    NoteBlockSize(size);
+}
+
+void NoteFree(const volatile void* /*block*/) {}
+
+[[maybe_unused]] const bool gHooksInstalled = __sanitizer_install_malloc_and_free_hooks != nullptr &&
+                                              __sanitizer_install_malloc_and_free_hooks(NoteAllocation, NoteFree) != 0;
+
+} // namespace
 #endif
 
 namespace host {
@@ -193,6 +222,11 @@ void ResetHeapPeak() {
 #ifdef HOST_COUNTS_HEAP
     gHeapPeak = gHeapLive.load();
 #endif
+    gLargestBlock = 0;
+}
+
+size_t LargestHeapBlock() {
+    return gLargestBlock;
 }
 
 size_t AllocationCount() {

@@ -16,6 +16,8 @@ size_t HeapBytesInUse();
 // only; under them it is what is in use now.
 size_t HeapPeakBytes();
 void ResetHeapPeak();
+// The largest single block that the heap handed out since the last ResetHeapPeak, under the sanitizers as well.
+size_t LargestHeapBlock();
 
 // How many pool allocations were asked for so far.
 size_t AllocationCount();

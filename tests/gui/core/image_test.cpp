@@ -9,7 +9,10 @@
 #include "tests/support/gui_fixture.h"
 
 #include "SkBitmap.h"
+#include "SkColorPriv.h"
 #include "SkStream.h"
+
+#include <sstream>
 
 namespace host {
 namespace {
@@ -19,6 +22,42 @@ constexpr EFI_GUID SOME_GUID = "11111111-2222-3333-4444-555555555555"_guid;
 // 100 x 50: red at the top left, green at the top right, blue below.
 Bytes Sample(const std::string& name) {
     return ReadHostFile(SourcePath("tests/fuzz/seeds/picture/" + name));
+}
+
+// A PNG's stored samples, as an independent reader wrote them out: a binary PPM of 8 or 16 bits per sample.
+struct StoredSamples {
+    int width = 0;
+    int height = 0;
+    int bytesPerSample = 1;
+    Bytes samples;
+};
+
+StoredSamples ReadStoredSamples(const std::string& name) {
+    const Bytes file = ReadHostFile(SourcePath("tests/gui/core/stored_samples/" + name));
+    std::istringstream header(std::string(file.begin(), file.end()));
+    std::string magic;
+    int largest = 0;
+    StoredSamples stored;
+    header >> magic >> stored.width >> stored.height >> largest;
+    stored.bytesPerSample = largest > UINT8_MAX ? 2 : 1;
+    stored.samples.assign(file.begin() + static_cast<ptrdiff_t>(header.tellg()) + 1, file.end());
+    return stored;
+}
+
+// The largest difference of any colour level from the high byte of the stored sample.
+int LargestDifference(const SkBitmap& bitmap, const StoredSamples& stored) {
+    int largest = 0;
+    const uint8_t* sample = stored.samples.data();
+    for (int y = 0; y < stored.height; ++y) {
+        for (int x = 0; x < stored.width; ++x) {
+            const uint32_t pixel = *bitmap.getAddr32(x, y);
+            for (const int level : {SkGetPackedR32(pixel), SkGetPackedG32(pixel), SkGetPackedB32(pixel)}) {
+                largest = std::max(largest, std::abs(level - *sample));
+                sample += stored.bytesPerSample;
+            }
+        }
+    }
+    return largest;
 }
 
 class Images : public GuiTest {
@@ -60,6 +99,62 @@ TEST_F(Images, TranslucentPicturesArePremultiplied) {
     }
 }
 
+// No gamma or colour-space conversion, whatever the file says of its light, and 16-bit samples by their high byte.
+TEST_F(Images, PngGivesItsStoredSamples) {
+    for (const std::string name : {"sixteen_bit", "linear_gamma"}) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<SkBitmap> bitmap = DecodePicture(Sample(name + ".png"));
+        const StoredSamples stored = ReadStoredSamples(name + ".ppm");
+        ASSERT_NE(bitmap, nullptr);
+        ASSERT_EQ(bitmap->dimensions(), SkISize::Make(stored.width, stored.height));
+        ASSERT_EQ(stored.samples.size(), size_t{3} * stored.bytesPerSample * stored.width * stored.height);
+        EXPECT_TRUE(bitmap->isOpaque());
+        EXPECT_LE(LargestDifference(*bitmap, stored), 1);
+    }
+}
+
+// Layouts that the board's pictures do not use, each checked pixel by pixel against the pattern that made the file.
+TEST_F(Images, PngOfEveryLayoutGivesItsPattern) {
+    const struct {
+        const char* name;
+        bool opaque;
+        SkPMColor (*pattern)(int x, int y);
+    } cases[] = {
+        // 16-bit grey and alpha, Adam7-interlaced.
+        {"grey_alpha_interlaced.png", false,
+         [](int x, int y) {
+             const auto grey = static_cast<U8CPU>(28 * x);
+             return SkPreMultiplyARGB(static_cast<U8CPU>(255 - 20 * y), grey, grey, grey);
+         }},
+        // Four 2-bit grey pixels to a byte.
+        {"grey_two_bit.png", true,
+         [](int x, int y) {
+             const auto grey = static_cast<U8CPU>((x + y) % 4 * 85);
+             return SkPackARGB32(SK_AlphaOPAQUE, grey, grey, grey);
+         }},
+    };
+    for (const auto& [name, opaque, pattern] : cases) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<SkBitmap> bitmap = DecodePicture(Sample(name));
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_EQ(bitmap->isOpaque(), opaque);
+        for (int y = 0; y < bitmap->height(); ++y) {
+            for (int x = 0; x < bitmap->width(); ++x) {
+                ASSERT_EQ(*bitmap->getAddr32(x, y), pattern(x, y)) << x << ", " << y;
+            }
+        }
+    }
+}
+
+// The file's one chunk after the header claims a gigabyte; 57 bytes are all there is.
+TEST_F(Images, PngChunkLongerThanTheFileIsRefusedWithoutAllocatingIt) {
+    constexpr size_t LARGEST_EXPECTED_BLOCK = 64 * 1024;
+    const Bytes file = Sample("long_chunk.png");
+    ResetHeapPeak();
+    EXPECT_EQ(DecodePicture(file), nullptr);
+    EXPECT_LT(LargestHeapBlock(), LARGEST_EXPECTED_BLOCK);
+}
+
 TEST_F(Images, UnsupportedAndTruncatedFilesAreRefused) {
     Bytes withoutJfif = Sample("444.jpg");
     withoutJfif[3] = 0xE1;
@@ -98,14 +193,11 @@ TEST_F(Images, DamagedFilesAreRefusedWithoutKeepingMemory) {
     EXPECT_EQ(HeapBytesInUse(), before);
 }
 
-TEST_F(Images, FileIsFoundOnAnyFileSystemAndReadOnceButAFailureIsNotRemembered) {
+TEST_F(Images, FileIsFoundOnAnyFileSystemAndReadOnceAndSoIsAFailure) {
     FileSystem::AddUsbStick(0);
     FileSystem& second = FileSystem::AddUsbStick(1);
-    view.SetImagePath("file://x.png");
-    Settle();
-    EXPECT_TRUE(FindInk(view.GetScreenRect()).IsEmpty());
-
     second.WriteFile("x.png", Sample("picture.png"));
+    second.WriteFile("damaged.png", Sample("long_chunk.png"));
     view.SetImagePath("file://x.png");
     Settle();
     EXPECT_EQ(ColorAt(10, 10), 0xFFFF0000);
@@ -114,6 +206,18 @@ TEST_F(Images, FileIsFoundOnAnyFileSystemAndReadOnceButAFailureIsNotRemembered) 
     EXPECT_EQ(cache.GetByPath("file://x.png"), view.GetImage());
     EXPECT_EQ(second.readCount, reads);
     EXPECT_EQ(second.openFileCount, 0U);
+
+    // Neither a damaged file nor a missing one is looked for again, even when the missing one turns up later.
+    for (const char* path : {"file://damaged.png", "file://missing.png"}) {
+        EXPECT_EQ(cache.GetByPath(path), nullptr) << path;
+    }
+    const size_t readsOfFailures = second.readCount;
+    EXPECT_GT(readsOfFailures, reads);
+    second.WriteFile("missing.png", Sample("picture.png"));
+    for (const char* path : {"file://damaged.png", "file://missing.png"}) {
+        EXPECT_EQ(cache.GetByPath(path), nullptr) << path;
+    }
+    EXPECT_EQ(second.readCount, readsOfFailures);
     EXPECT_EQ(cache.GetByPath("file://" + std::string(300, 'x')), nullptr);
 }
 
