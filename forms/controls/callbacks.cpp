@@ -7,6 +7,7 @@
 #include "forms/formsets/dynamic_formsets.h"
 #include "forms/formsets/setup_tables.h"
 #include "forms/ifr/ifr_fields.h"
+#include "platform/debug.h"
 
 bool gActionRequestHandled;
 
@@ -101,6 +102,9 @@ EFI_STATUS InvokeConfigAccessCallback(EFI_HII_HANDLE handle, uint16_t questionId
         status = access->Callback(access, browserAction, questionId, type, value, &request);
     }
     if (EFI_ERROR(status)) {
+        if (!RaisesNoObjection(status)) {
+            DebugPrint("Setup: driver refused action %x of question %d: %r\n", browserAction, questionId, status);
+        }
         return status;
     }
     CompleteFormsetChanges();
