@@ -97,7 +97,7 @@ EFI_STATUS InvokeConfigAccessCallback(EFI_HII_HANDLE handle, uint16_t questionId
     }
     EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
     {
-        const ScopedFlag inHiiCall(gInHiiCall);
+        const ScopedDriverCall call;
         const ScopedFlag inCallback(gInCallback);
         status = access->Callback(access, browserAction, questionId, type, value, &request);
     }
@@ -170,7 +170,7 @@ EFI_STATUS SendSpecialControlCallback(EFI_HII_HANDLE handle, uint16_t questionId
     value.u64 = reinterpret_cast<uintptr_t>(data);
     EFI_BROWSER_ACTION_REQUEST ignored = EFI_BROWSER_ACTION_REQUEST_NONE;
     {
-        const ScopedFlag inHiiCall(gInHiiCall);
+        const ScopedDriverCall call;
         access->Callback(access, EFI_BROWSER_ACTION_CHANGED, questionId, EFI_IFR_TYPE_NUM_SIZE_64, &value, &ignored);
     }
     CompleteFormsetChanges();
