@@ -34,6 +34,10 @@ extern PoolArray<UI_NODE*> gRemovedPageNodes;
 
 extern uint32_t gShownPageIndex;
 
+// Composes the whole screen again at the next paint, over whatever another driver has drawn on it. Without setup's
+// screen it does nothing.
+void RecomposeScreen();
+
 // Carries out the action request of a driver's callback, then forgets the visited forms.
 EFI_STATUS ProcessBrowserActionRequest(size_t actionRequest);
 

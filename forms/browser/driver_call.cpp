@@ -1,5 +1,6 @@
 #include "forms/browser/driver_call.h"
 
+#include "core/front_end.h"
 #include "core/strings/hii_strings.h"
 #include "platform/protocol.h"
 
@@ -17,6 +18,10 @@ ScopedCallbackContext::ScopedCallbackContext(EFI_HII_HANDLE handle, uint32_t var
 
 ScopedCallbackContext::~ScopedCallbackContext() {
     gCallbackContext = m_outer;
+}
+
+ScopedDriverCall::~ScopedDriverCall() {
+    RecomposeScreen();
 }
 
 CALLBACK_CONTEXT CurrentCallbackContext() {

@@ -22,6 +22,19 @@ private:
     bool m_before;
 };
 
+// Wraps one call into another driver's ExtractConfig, RouteConfig or Callback. The driver may use the text console
+// meanwhile, which draws straight over the front end's screen, so that screen is composed anew once the call is over.
+class ScopedDriverCall {
+public:
+    ScopedDriverCall() = default;
+    ~ScopedDriverCall();
+    ScopedDriverCall(const ScopedDriverCall&) = delete;
+    ScopedDriverCall& operator=(const ScopedDriverCall&) = delete;
+
+private:
+    ScopedFlag m_inHiiCall{gInHiiCall};
+};
+
 struct CALLBACK_CONTEXT {
     EFI_HII_HANDLE HiiHandle = nullptr;
     uint32_t VariableIndex = 0;

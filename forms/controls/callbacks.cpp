@@ -7,6 +7,7 @@
 #include "forms/formsets/dynamic_formsets.h"
 #include "forms/formsets/setup_tables.h"
 #include "forms/ifr/ifr_fields.h"
+#include "platform/debug.h"
 
 bool gActionRequestHandled;
 
@@ -57,10 +58,15 @@ EFI_STATUS CallOwner(const SETUP_CONTROL_RECORD& control, uint16_t questionId, E
     return InvokeConfigAccessCallback(control.HiiHandle, questionId, type, value, action);
 }
 
-// EFI_NOT_FOUND means that the driver has no opinion, so the value stands.
+// A driver that does not handle this action for the question answers EFI_UNSUPPORTED; one without an opinion on the
+// value, EFI_NOT_FOUND. Neither is a refusal, so the value stands.
+bool RaisesNoObjection(EFI_STATUS status) {
+    return !EFI_ERROR(status) || status == EFI_UNSUPPORTED || status == EFI_NOT_FOUND;
+}
+
 EFI_STATUS ExchangeValue(CallbackValue& value, uint16_t questionId, EFI_BROWSER_ACTION action) {
     const EFI_STATUS status = CallOwner(value.Control(), questionId, value.Type(), value.Value(), action);
-    if ((!EFI_ERROR(status) || status == EFI_NOT_FOUND) && !gActionRequestHandled) {
+    if (RaisesNoObjection(status) && !gActionRequestHandled) {
         value.Store();
     } else {
         value.Abandon();
@@ -91,11 +97,14 @@ EFI_STATUS InvokeConfigAccessCallback(EFI_HII_HANDLE handle, uint16_t questionId
     }
     EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
     {
-        const ScopedFlag inHiiCall(gInHiiCall);
+        const ScopedDriverCall call;
         const ScopedFlag inCallback(gInCallback);
         status = access->Callback(access, browserAction, questionId, type, value, &request);
     }
     if (EFI_ERROR(status)) {
+        if (!RaisesNoObjection(status)) {
+            DebugPrint("Setup: driver refused action %x of question %d: %r\n", browserAction, questionId, status);
+        }
         return status;
     }
     CompleteFormsetChanges();
@@ -126,10 +135,13 @@ EFI_STATUS InvokeQuestionCallback(const SETUP_CONTROL_RECORD& control, uint16_t 
         return EFI_OUT_OF_RESOURCES;
     }
     const EFI_STATUS status = ExchangeValue(value, questionId, *browserAction);
-    if (action == CALLBACK_ACTION_CHANGE && status == EFI_SUCCESS && value.Type() != EFI_IFR_TYPE_REF) {
+    if (action != CALLBACK_ACTION_CHANGE || (status != EFI_SUCCESS && status != EFI_UNSUPPORTED)) {
+        return status;
+    }
+    if (value.Type() != EFI_IFR_TYPE_REF) {
         ExchangeValue(value, questionId, EFI_BROWSER_ACTION_CHANGED);
     }
-    return status;
+    return EFI_SUCCESS;
 }
 
 void InvokeCallbackForAllQuestions(CALLBACK_ACTION action) {
@@ -158,7 +170,7 @@ EFI_STATUS SendSpecialControlCallback(EFI_HII_HANDLE handle, uint16_t questionId
     value.u64 = reinterpret_cast<uintptr_t>(data);
     EFI_BROWSER_ACTION_REQUEST ignored = EFI_BROWSER_ACTION_REQUEST_NONE;
     {
-        const ScopedFlag inHiiCall(gInHiiCall);
+        const ScopedDriverCall call;
         access->Callback(access, EFI_BROWSER_ACTION_CHANGED, questionId, EFI_IFR_TYPE_NUM_SIZE_64, &value, &ignored);
     }
     CompleteFormsetChanges();

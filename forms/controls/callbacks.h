@@ -26,6 +26,8 @@ void SaveValueBeforeCallback(const SETUP_CONTROL_RECORD* control);
 // Keeps the typed text of a PASSWORD for the driver, since the cache may hold it encoded.
 void SaveStringBeforeCallback(const SETUP_CONTROL_RECORD* control, std::u16string_view text);
 
+// A change succeeds unless the driver refuses CHANGING; a driver that does not handle CHANGING raises no objection and
+// is sent CHANGED all the same. Any other action gives the driver's answer, EFI_UNSUPPORTED when it does not handle it.
 EFI_STATUS InvokeQuestionCallback(const SETUP_CONTROL_RECORD& control, uint16_t questionId, CALLBACK_ACTION action);
 void InvokeCallbackForAllQuestions(CALLBACK_ACTION action);
 

@@ -22,7 +22,7 @@ bool IsNameValue(const SETUP_VARIABLE_RECORD& variable) {
 // A name/value request goes straight to its driver; the routing knows only blocks.
 EFI_STATUS ExtractConfig(const SETUP_VARIABLE_RECORD& variable, const char16_t* request, PoolString& answer) {
     const ScopedCallbackContext context(variable.HiiHandle, VARIABLE_SETUP);
-    const ScopedFlag inHiiCall(gInHiiCall);
+    const ScopedDriverCall call;
     const char16_t* progress = nullptr;
     char16_t* results = nullptr;
     EFI_STATUS status = EFI_SUCCESS;
@@ -43,7 +43,7 @@ EFI_STATUS ExtractConfig(const SETUP_VARIABLE_RECORD& variable, const char16_t* 
 
 EFI_STATUS RouteConfig(EFI_HII_HANDLE handle, const char16_t* configuration) {
     const ScopedCallbackContext context(handle, VARIABLE_SETUP);
-    const ScopedFlag inHiiCall(gInHiiCall);
+    const ScopedDriverCall call;
     const char16_t* progress = nullptr;
     return gHiiConfigRouting->RouteConfig(gHiiConfigRouting, configuration, &progress);
 }

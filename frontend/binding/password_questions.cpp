@@ -70,8 +70,7 @@ bool StoreQuestionPassword(const SETUP_CONTROL_RECORD& question, std::span<const
     bool stored = WriteToDriveOrValue(question, password);
     RefreshHddSecurityVariable();
     if (stored) {
-        const EFI_STATUS status = TellDriverOfChange(question);
-        stored = !EFI_ERROR(status) || status == EFI_UNSUPPORTED;
+        stored = !EFI_ERROR(TellDriverOfChange(question));
     }
     SaveValueBeforeCallback(nullptr);
     SaveStringBeforeCallback(nullptr, {});

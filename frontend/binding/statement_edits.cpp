@@ -23,8 +23,7 @@ void FollowLink(SETUP_CONTROL_RECORD& control) {
         return;
     }
     SaveValueBeforeCallback(nullptr);
-    const EFI_STATUS status = TellDriverOfChange(control);
-    if (EFI_ERROR(status) && status != EFI_UNSUPPORTED) {
+    if (EFI_ERROR(TellDriverOfChange(control))) {
         ReloadFormPage();
     } else {
         ShowFormPage(control.TargetPageId);

@@ -1,5 +1,6 @@
 #include "frontend/nodes/screens.h"
 
+#include "core/front_end.h"
 #include "forms/formsets/package_changes.h"
 #include "frontend/advanced/navigation.h"
 #include "frontend/dialogs/message_box.h"
@@ -197,6 +198,13 @@ void ResetScreens() {
     gPageRebuildPending = false;
     gKeyboardHiddenForPage = false;
     gPageTimer.Cancel();
+}
+
+void RecomposeScreen() {
+    CScreenCompositor& compositor = CScreenCompositor::GetInstance();
+    if (const CView* root = compositor.GetRootView()) {
+        compositor.AddDirtyRect(*root);
+    }
 }
 
 void ShowPendingPage() {

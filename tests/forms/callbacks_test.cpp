@@ -52,14 +52,30 @@ TEST_F(Callbacks, ChangingSeesTheOldValueAndChangedTheNew) {
     EXPECT_THAT(driver.routed, IsEmpty());
 }
 
-TEST_F(Callbacks, AnyErrorButNotFoundRefusesAChange) {
-    const std::pair<EFI_STATUS, uint64_t> cases[] = {{EFI_ACCESS_DENIED, 4}, {EFI_UNSUPPORTED, 4}, {EFI_NOT_FOUND, 1}};
-    for (const auto& [answer, kept] : cases) {
+// A driver that does not handle CHANGING, as many handle only CHANGED, lets the change through.
+TEST_F(Callbacks, AnyErrorButUnsupportedOrNotFoundRefusesAChange) {
+    struct Case {
+        EFI_STATUS answer;
+        EFI_STATUS result;
+        uint64_t kept;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {EFI_ACCESS_DENIED, EFI_ACCESS_DENIED, 4, {"CHANGING 7 = 1"}},
+        {EFI_INVALID_PARAMETER, EFI_INVALID_PARAMETER, 4, {"CHANGING 7 = 1"}},
+        {EFI_NOT_FOUND, EFI_NOT_FOUND, 1, {"CHANGING 7 = 1"}},
+        {EFI_UNSUPPORTED, EFI_SUCCESS, 1, {"CHANGING 7 = 1", "CHANGED 7 = 1"}},
+    };
+    for (const Case& test : cases) {
+        driver.onCall = nullptr;
+        Change("Mode", 4);
         driver.calls.clear();
-        driver.onCall = [answer = answer](FormsDriver::Call&) { return answer; };
-        EXPECT_EQ(Change("Mode", 1), answer);
-        EXPECT_EQ(ValueOf("Mode"), kept);
-        EXPECT_THAT(driver.calls, ElementsAre("CHANGING 7 = 1"));
+        driver.onCall = [&test](FormsDriver::Call& call) {
+            return call.action == EFI_BROWSER_ACTION_CHANGING ? test.answer : EFI_SUCCESS;
+        };
+        EXPECT_EQ(Change("Mode", 1), test.result) << test.answer;
+        EXPECT_EQ(ValueOf("Mode"), test.kept) << test.answer;
+        EXPECT_EQ(driver.calls, test.calls);
     }
 }
 
@@ -112,9 +128,14 @@ TEST_F(Callbacks, TheBrowserServesTheCacheToADriverThatItCalls) {
 
     for (const auto& [prompt, status] :
          {std::pair("At the bottom", EFI_INVALID_PARAMETER), {"Label", EFI_UNSUPPORTED}}) {
-        driver.onCall = [&](FormsDriver::Call&) { return CallBrowser(size, nullptr, true); };
+        EFI_STATUS answered = EFI_SUCCESS;
+        driver.onCall = [&](FormsDriver::Call&) {
+            answered = CallBrowser(size, nullptr, true);
+            return EFI_SUCCESS;
+        };
         size = 0;
-        EXPECT_EQ(Change(prompt, 1), status) << prompt;
+        Change(prompt, 1);
+        EXPECT_EQ(answered, status) << prompt;
     }
 }
 

@@ -55,7 +55,7 @@ void RefControl::Follow() {
     }
 
     const EFI_STATUS status = InvokeQuestionCallback(m_record, m_record.QuestionId, CALLBACK_ACTION_CHANGE);
-    if (status != EFI_SUCCESS && status != EFI_UNSUPPORTED) {
+    if (status != EFI_SUCCESS) {
         Report({.pageIndex = m_record.PageId});
     } else if (const ControlBase* shown = FindPageControlByQuestion(m_record)) {
         HandleSpecialControl(shown->Record());

@@ -1,5 +1,6 @@
 #include "frontend/dialogs/change_log.h"
 #include "frontend/variables.h"
+#include "platform/protocol.h"
 #include "platform/protocols/post_boxes.h"
 #include "platform/protocols/post_screen_services.h"
 #include "tests/frontend/advanced/road_forms.h"
@@ -167,6 +168,35 @@ TEST_F(MainRoadTest, ADriversQuestionIsAnsweredOnTheBandAndHoldsOffTheHotKeys) {
     EXPECT_THAT(answers, ElementsAre(0, 1)) << "Yes, then Esc";
     EXPECT_THAT(bands, ElementsAre(0xFF2B2C2D, 0xFF2B2C2D));
     EXPECT_FALSE(Shows("Save & reset")) << "F10 waits while the driver asks";
+}
+
+// A driver may draw on the display during its callback, as a box of the text console that waits for a key. Whether
+// it then takes the change or refuses it, nothing of that box stays on setup's screen.
+TEST_F(MainRoadTest, WhatADriverDrawsDuringItsCallbackDoesNotStay) {
+    InstallBoard();
+    StoreVariable(u"RoadValues", ROAD_GUID, Bytes(sizeof(road_forms::RoadVariable)));
+    FormsDriver driver(road_forms::ROAD_PACKAGE_LIST);
+    constexpr Rect BOX = Rect::FromSize(300, 380, 400, 120);
+    constexpr Color BOX_COLOR = 0xFF0000AA;
+    EFI_STATUS answer = EFI_SUCCESS;
+    driver.onCall = [&](FormsDriver::Call& call) {
+        if (call.question == 21 && call.action == EFI_BROWSER_ACTION_CHANGING) {
+            auto* graphics = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
+            EFI_GRAPHICS_OUTPUT_BLT_PIXEL fill{.Blue = 0xAA};
+            graphics->Blt(graphics, &fill, EfiBltVideoFill, 0, 0, BOX.left, BOX.top, BOX.Width(), BOX.Height(), 0);
+        }
+        return answer;
+    };
+    EnterSetup();
+    Open({"Advanced", "Road Device"});
+    GoToRow("Ask the driver");
+    for (const EFI_STATUS driverAnswer : {EFI_SUCCESS, EFI_INVALID_PARAMETER}) {
+        answer = driverAnswer;
+        driver.calls.clear();
+        Type("\r");
+        ASSERT_THAT(driver.calls, testing::Contains("CHANGING 21 = 0"));
+        EXPECT_EQ(CountPixels(BOX, BOX_COLOR), 0) << driverAnswer;
+    }
 }
 
 // A driver's menu during setup lists only the items meant to be seen and answers with the caller's index of the chosen
