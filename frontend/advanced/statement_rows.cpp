@@ -226,7 +226,10 @@ void BuildExpandedRows(UI_NODE& list, const SETUP_CONTROL_RECORD& origin) {
 
 void AddBackRow(UI_NODE& list, const SETUP_PAGE_RECORD& page) {
     UI_NODE& row = AppendNode(list, WIDGET_TYPE_ROW, CONTENT_STATEMENT_ROW, STYLE_BACK_ROW);
-    AppendNode(row, WIDGET_TYPE_IMAGE, CONTENT_NONE, STYLE_BACK_ICON);
+    // The arrow answers a click as the path beside it does; only the path takes the focus.
+    UI_NODE& arrow = AppendNode(row, WIDGET_TYPE_PUSH_BUTTON, CONTENT_POINTER_BUTTON, STYLE_BACK_ICON);
+    arrow.Item.Handler = BackAction;
+    arrow.HasCallback = true;
     UI_NODE& button = AppendNode(row, WIDGET_TYPE_PUSH_BUTTON, CONTENT_PAGE_PATH, STYLE_BACK_BUTTON);
     button.DisplayStyle = DISPLAY_STYLE_STRING;
     button.Item.Number = page.PageId;

@@ -224,8 +224,9 @@ bool CEditBox::HandlePlusOrMinus(uint32_t action) {
     if (IsPassword()) {
         return AppendPasswordCharacter(action);
     }
-    // In a field of text the keys are characters like any other.
-    if (!HoldsNumber() && !m_commitOnChange) {
+    // In a text that is being typed the keys are characters like any other. A field that commits on change and
+    // has not been edited yet is a focused row, where they are the keys that change a value.
+    if (!HoldsNumber() && (!m_commitOnChange || m_edited)) {
         return TypeCharacter(action);
     }
     const bool plus = action == ACTION_INCREASE;

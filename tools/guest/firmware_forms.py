@@ -14,8 +14,8 @@ from tools.guest.guest import Guest
 from tools.guest.setup_screens import FORM_AREA, open_tab, wait_for_page
 
 NETWORK_CARD = ["-netdev", "user,id=lan,restrict=on", "-device", "e1000e,netdev=lan"]
-# The firmware's formsets are the last rows of the Advanced page; its network pages lie within these from the end.
-ROWS_FROM_THE_END = 8
+# The firmware's formsets are the last rows of the Advanced page; this bounds the search for one of them.
+ROWS_FROM_THE_END = 20
 PAGE_OPENED = re.compile(r"Setup: page (.+)\n")
 
 # The statements of a sub-page at 1024 x 768, below its back row.

@@ -1,3 +1,5 @@
+#include "frontend/advanced/form_styles.h"
+#include "frontend/advanced/navigation.h"
 #include "frontend/dialogs/change_log.h"
 #include "frontend/variables.h"
 #include "platform/protocol.h"
@@ -298,14 +300,20 @@ TEST_F(MainRoadTest, TheShellRowStartsAShellFromADriveOrSaysThatThereIsNone) {
     EXPECT_TRUE(Shows("Launch EFI Shell")) << "back on the page";
 }
 
-// The back row of a sub-page names the way there and goes one page up.
+// The back row of a sub-page names the way there, and a click on that path or on its arrow goes one page up.
 TEST_F(MainRoadTest, TheBackRowGoesUpOnePage) {
     EnterSetup();
-    Open({"Advanced", "CPU Configuration"});
-    ASSERT_TRUE(Shows("Virtualization"));
-    Click("Advanced\\CPU Configuration");
-    EXPECT_FALSE(Shows("Virtualization"));
-    EXPECT_TRUE(Shows("CPU Configuration")) << "the link on the parent page";
+    for (const bool onArrow : {false, true}) {
+        Open({"Advanced", "CPU Configuration"});
+        ASSERT_TRUE(Shows("Virtualization"));
+        if (onArrow) {
+            Click(*FindNodeById(*gCurrentFormPageNode, STYLE_BACK_ICON));
+        } else {
+            Click("Advanced\\CPU Configuration");
+        }
+        EXPECT_FALSE(Shows("Virtualization")) << (onArrow ? "the arrow" : "the path");
+        EXPECT_TRUE(Shows("CPU Configuration")) << "the link on the parent page";
+    }
 }
 
 // An option chosen for deletion leaves the list at once, and its variable goes with the save.

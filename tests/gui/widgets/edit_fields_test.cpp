@@ -63,7 +63,8 @@ TEST_F(EditTest, CommitOnChangeReplacesTheTextAndCommitsWithTheFocus) {
     EXPECT_THAT(TakeValues<int64_t>(), ElementsAre(7));
 }
 
-TEST_F(EditTest, TextsKeepToTheirLengthsAndTellWhichKeyCommitted) {
+// While a text is typed, + and - are characters. On a field that is not being edited they commit, and tell so.
+TEST_F(EditTest, TextsKeepToTheirLengthsAndPlusOrMinusCommitsOnlyWhenNothingIsTyped) {
     CEditBox& field = AddField(StringLimits{2, 5}, DISPLAY_STYLE_STRING, TypedValue::FromText(u"old"),
                                {{PROP_EDIT_COMMIT_ON_CHANGE, 1}});
     Retype(field, u"x\r");
@@ -72,6 +73,8 @@ TEST_F(EditTest, TextsKeepToTheirLengthsAndTellWhichKeyCommitted) {
 
     Retype(field, u"a b c d\r");
     EXPECT_THAT(TakeReports(), ElementsAre(TypedValue::FromText(u"a b c")));
+    Type(u"x-y+\r");
+    EXPECT_THAT(TakeReports(), ElementsAre(TypedValue::FromText(u"x-y+")));
 
     std::vector<uint16_t> flags;
     field.SetCallback([&](void*, WidgetEvent&) { flags.push_back(gEditCommitFlags); });
