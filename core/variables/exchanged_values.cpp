@@ -1,6 +1,7 @@
 #include "core/variables/exchanged_values.h"
 
 #include "core/setup_data/setup_data.h"
+#include "core/variables/value_cache.h"
 #include "forms/controls/control_values.h"
 #include "platform/bytes.h"
 #include "platform/pool.h"
@@ -12,6 +13,21 @@ PoolArray<PoolBytes> gExchangedValues;
 
 PoolBytes* FindEntry(uint32_t variableIndex) {
     return variableIndex < gExchangedValues.size() ? &gExchangedValues[variableIndex] : nullptr;
+}
+
+bool IsRunTimeVariableOf(uint32_t variableIndex, EFI_HII_HANDLE handle) {
+    const SETUP_VARIABLE_RECORD& variable = *gVariableTable[variableIndex];
+    return variable.HiiHandle == handle && variableIndex >= gImageVariables.size() &&
+           (variable.Flags & VARIABLE_FLAG_READ_FROM_CACHE) == 0;
+}
+
+bool HoldsEdit(uint32_t variableIndex) {
+    const ByteSpan current = gCurrentValueCache[variableIndex];
+    if (current.empty() || MatchesExchangedValue(variableIndex, current))
+        return false;
+    // Of a variable that its driver did not hand over, the cache shows the defaults until the user edits it.
+    return IsExchangedValueKnown(variableIndex) || variableIndex >= gStdDefaultsCache.size() ||
+           !SameBytes(current, gStdDefaultsCache[variableIndex]);
 }
 
 } // namespace
@@ -54,4 +70,18 @@ bool IsExchangedValueKnown(uint32_t variableIndex) {
 
 void ForgetExchangedValues() {
     gExchangedValues.Reset();
+}
+
+void RefreshDriverValues(EFI_HII_HANDLE handle) {
+    if (handle == nullptr)
+        return;
+    const uint32_t count = std::min<uint32_t>(GetVariableCount(), static_cast<uint32_t>(gCurrentValueCache.size()));
+    for (uint32_t index = 0; index < count; ++index) {
+        if (IsRunTimeVariableOf(index, handle) && HoldsEdit(index))
+            return;
+    }
+    for (uint32_t index = 0; index < count; ++index) {
+        if (IsRunTimeVariableOf(index, handle))
+            ReloadCacheEntry(gCurrentValueCache[index], index);
+    }
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/uefi/types.h"
+
 // A varstore that is reached through its driver, or one that a formset brought at run time. The variables that the
 // build declares as plain UEFI variables are the engine's own and are written at every save.
 bool IsWrittenOnlyWhenChanged(uint32_t variableIndex);
@@ -20,3 +22,7 @@ bool MatchesExchangedValue(uint32_t variableIndex, std::span<const uint8_t> valu
 bool IsExchangedValueKnown(uint32_t variableIndex);
 // The variable table is built anew.
 void ForgetExchangedValues();
+
+// Reads the values of a formset that was found at run time from its driver again, which may have changed them since,
+// unless one of them holds an edit that is not saved.
+void RefreshDriverValues(EFI_HII_HANDLE handle);
