@@ -9,6 +9,7 @@
 #include "core/setup_data/setup_data.h"
 #include "core/strings/hii_strings.h"
 #include "core/text/text_screen.h"
+#include "core/variables/exchanged_values.h"
 #include "core/variables/value_cache.h"
 #include "forms/browser/form_browser.h"
 #include "forms/controls/callbacks.h"
@@ -97,6 +98,7 @@ EFI_STATUS StartEngine() {
 void FreeCurrentValues() {
     gCurrentValueCache.Reset();
     FreeStoredValueCopy();
+    ForgetExchangedValues();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/boot/legacy_groups.h"
 #include "core/post/post_state.h"
 #include "core/setup_data/setup_data.h"
+#include "core/variables/exchanged_values.h"
 #include "forms/controls/control_values.h"
 #include "forms/storage/config_strings.h"
 #include "platform/bytes.h"
@@ -64,6 +65,20 @@ void MarkDisabledLegacyDevices(MutableByteSpan order) {
     }
 }
 
+PoolBytes ReadFromStorage(uint32_t variableIndex, SETUP_VARIABLE_RECORD& variable) {
+    PoolBytes value;
+    if (!IsDirectVariable(variableIndex, variable)) {
+        if (EFI_ERROR(ReadVariableThroughHii(variable, 0, variable.Size, value)))
+            return {};
+        return value;
+    }
+    // The firmware refuses a write with other attributes than the variable has, so they are remembered.
+    uint32_t attributes = 0;
+    const EFI_STATUS status = ReadVariable(variable.Name, variable.Guid, value, &attributes);
+    variable.Attributes = EFI_ERROR(status) ? StorageAttributes(variable) : attributes;
+    return value;
+}
+
 bool IsValidAccess(const ValueCache& cache, uint32_t variableIndex, size_t size, const void* buffer) {
     return variableIndex < GetVariableCount() && variableIndex < cache.size() && size != 0 && buffer != nullptr;
 }
@@ -77,16 +92,11 @@ PoolBytes ReadVariableByIndex(uint32_t variableIndex) {
     if ((variable->Flags & VARIABLE_FLAG_READ_FROM_CACHE) != 0)
         return GetCachedVariableCopy(variableIndex);
 
-    PoolBytes value;
-    if (!IsDirectVariable(variableIndex, *variable)) {
-        if (EFI_ERROR(ReadVariableThroughHii(*variable, 0, variable->Size, value)))
-            return {};
-        return value;
-    }
-    // The firmware refuses a write with other attributes than the variable has, so they are remembered.
-    uint32_t attributes = 0;
-    const EFI_STATUS status = ReadVariable(variable->Name, variable->Guid, value, &attributes);
-    variable->Attributes = EFI_ERROR(status) ? StorageAttributes(*variable) : attributes;
+    PoolBytes value = ReadFromStorage(variableIndex, *variable);
+    if (value.empty())
+        ForgetExchangedValue(variableIndex);
+    else
+        NoteExchangedValue(variableIndex, value);
     return value;
 }
 
@@ -96,9 +106,15 @@ EFI_STATUS WriteVariableBehindCache(uint32_t variableIndex, std::span<const uint
         return EFI_INVALID_PARAMETER;
     if ((variable->Flags & VARIABLE_FLAG_NEVER_WRITTEN) != 0)
         return EFI_SUCCESS;
-    return IsDirectVariable(variableIndex, *variable)
-               ? WriteVariable(variable->Name, variable->Guid, StorageAttributes(*variable), value)
-               : WriteVariableThroughHii(*variable, value);
+    const EFI_STATUS status = IsDirectVariable(variableIndex, *variable)
+                                  ? WriteVariable(variable->Name, variable->Guid, StorageAttributes(*variable), value)
+                                  : WriteVariableThroughHii(*variable, value);
+    // What a driver holds after a refused write is not known.
+    if (EFI_ERROR(status))
+        ForgetExchangedValue(variableIndex);
+    else
+        NoteExchangedValue(variableIndex, value);
+    return status;
 }
 
 EFI_STATUS WriteVariableByIndex(uint32_t variableIndex, std::span<const uint8_t> value) {

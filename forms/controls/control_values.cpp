@@ -1,6 +1,7 @@
 #include "forms/controls/control_values.h"
 
 #include "core/setup_data/setup_data.h"
+#include "core/variables/exchanged_values.h"
 #include "core/variables/value_cache.h"
 #include "forms/controls/callbacks.h"
 #include "forms/ifr/ifr_fields.h"
@@ -27,8 +28,9 @@ PoolBytes ReadStoredBytes(uint32_t variableIndex, size_t offset, size_t size) {
         if (!FitsWithin(offset, size, whole.size()) || !bytes.Assign(ByteSpan(whole).subspan(offset, size))) {
             return {};
         }
-    } else if (!(variable.Flags & VARIABLE_FLAG_SCRATCH) && FitsWithin(offset, size, variable.Size)) {
-        ReadVariableThroughHii(variable, offset, size, bytes);
+    } else if (!(variable.Flags & VARIABLE_FLAG_SCRATCH) && FitsWithin(offset, size, variable.Size) &&
+               !EFI_ERROR(ReadVariableThroughHii(variable, offset, size, bytes))) {
+        NoteExchangedPart(variableIndex, offset, bytes);
     }
     return bytes;
 }

@@ -2,6 +2,7 @@
 
 #include "core/setup_data/setup_data.h"
 #include "core/strings/hii_strings.h"
+#include "core/variables/exchanged_values.h"
 #include "platform/protocol.h"
 #include "platform/protocols/post_screen_services.h"
 #include "platform/text.h"
@@ -66,6 +67,8 @@ void StartSetupTables() {
     gPageTable.Truncate(0);
     gVariableTable.Truncate(0);
     gFormsetIdTable.Truncate(0);
+    // The indexes will stand for other variables.
+    ForgetExchangedValues();
 }
 
 void FreeSetupRecords() {

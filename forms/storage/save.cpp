@@ -5,6 +5,7 @@
 #include "core/strings/hii_strings.h"
 #include "core/util/events.h"
 #include "core/variables/default_caches.h"
+#include "core/variables/exchanged_values.h"
 #include "forms/browser/driver_call.h"
 #include "forms/browser/messages.h"
 #include "forms/controls/callbacks.h"
@@ -42,7 +43,8 @@ void MarkResetRequired() {
     }
 }
 
-// Every variable is written, changed or not, and many a driver refuses that. It matters only if an edit is lost.
+// A variable is also written when it is not known to differ, and many a driver refuses that. It matters only if an
+// edit is lost.
 bool HoldsUnsavedEdit(uint32_t index) {
     const PoolBytes stored = ReadVariableByIndex(index);
     const bool showsDefaults =
@@ -63,7 +65,9 @@ EFI_STATUS SaveVariable(uint32_t index) {
     }
     const SETUP_VARIABLE_RECORD& variable = *gVariableTable[index];
     const bool hasNoOwner = variable.HiiHandle == nullptr && !IsDirectVariable(index, variable);
-    if (gCurrentValueCache[index].empty() || hasNoOwner) {
+    // A driver may take each write as a new configuration and act on it, as by adding a boot option.
+    const bool isUnchanged = IsWrittenOnlyWhenChanged(index) && MatchesExchangedValue(index, gCurrentValueCache[index]);
+    if (gCurrentValueCache[index].empty() || hasNoOwner || isUnchanged) {
         return EFI_SUCCESS;
     }
     const EFI_STATUS status = WriteVariableByIndex(index, gCurrentValueCache[index]);

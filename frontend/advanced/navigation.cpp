@@ -1,6 +1,7 @@
 #include "frontend/advanced/navigation.h"
 
 #include "core/setup_data/setup_data.h"
+#include "core/variables/exchanged_values.h"
 #include "frontend/actions/message_box_actions.h"
 #include "frontend/advanced/advanced_mode.h"
 #include "frontend/advanced/form_ids.h"
@@ -168,6 +169,8 @@ UI_NODE* PresentFormPage(uint32_t pageId) {
     StopPageAnimations();
     HideAllFormPages();
     if (page != gCurrentFormPageNode) {
+        // Its driver may hold other values now than when setup read them, or may have settled only since.
+        RefreshDriverValues(page->Page->HiiHandle);
         gNavigation.previousPage = std::exchange(gCurrentFormPageNode, page);
         DebugPrint("Setup: page %s\n", HiiText(page->Page->HiiHandle, page->Page->Title));
     }

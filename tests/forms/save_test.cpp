@@ -149,6 +149,35 @@ TEST_F(Save, AWholeVariableIsReadAndWrittenThroughItsConfigurationStrings) {
     EXPECT_EQ(access.RouteConfig(&access, header.c_str(), nullptr), EFI_INVALID_PARAMETER);
 }
 
+// A driver may take each write of its varstore as a new configuration, as a network boot driver adds a boot option.
+TEST_F(Save, AnUnchangedVarStoreIsNotRoutedWhileTheEnginesOwnVariablesAreWritten) {
+    const auto save = [] {
+        VariableWrites().clear();
+        EXPECT_EQ(SaveChanges(), EFI_SUCCESS);
+        return VariableWrites();
+    };
+    for (int i = 0; i < 2; ++i) {
+        const std::vector<std::string> written = save();
+        EXPECT_THAT(driver.routed, IsEmpty());
+        EXPECT_THAT(written, testing::IsSupersetOf({"Setup", "Timeout"}));
+        EXPECT_THAT(written, testing::Not(Contains("SampleDirect")));
+    }
+
+    Change("Second", 0xAB);
+    Change("Identifier", 0x1F);
+    Change("At the bottom", 3);
+    EXPECT_THAT(save(), Contains("SampleDirect"));
+    EXPECT_THAT(driver.routed, testing::UnorderedElementsAre("OFFSET=0&WIDTH=4&VALUE=0403AB01", "ID=001F&"));
+    driver.routed.clear();
+    EXPECT_THAT(save(), testing::Not(Contains("SampleDirect")));
+    EXPECT_THAT(driver.routed, IsEmpty()) << "what a save handed over is what the driver holds";
+
+    // The driver changes its value behind the engine's back: a save without an edit leaves it.
+    StoreVariable(u"SampleBytes", SAMPLE_GUID, {9, 9, 9, 9});
+    save();
+    EXPECT_EQ(StoredVariable(u"SampleBytes", SAMPLE_GUID), Bytes({9, 9, 9, 9}));
+}
+
 TEST_F(Save, ARefusedSaveDoesNothingAndACorrectedOneKeepsItsOrder) {
     LogSignal(SETUP_SAVED_GUID, "saved");
     LogSignal(SETUP_SAVE_FINISHED_GUID, "finished");

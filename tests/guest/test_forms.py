@@ -2,7 +2,7 @@
 
 import re
 
-from tools.guest.setup_screens import TABS, enter_setup, open_tab, save_and_reset
+from tools.guest.setup_screens import TABS, enter_setup, open_tab, save_and_reset, wait_for_setup
 
 READ_THROUGH_DRIVER = re.compile(r"Setup: varstore (\w+) read through its driver, CRC (\w+)\n")
 WRITTEN_THROUGH_DRIVER = re.compile(r"Setup: varstore (\w+) written through its driver, CRC (\w+): (.*)\n")
@@ -22,8 +22,9 @@ def test_the_firmwares_own_forms_are_run_time_pages_whose_values_a_save_keeps(gu
     assert PAGE_OPENED.findall(guest.log)[-1] not in TABS
 
     save_and_reset(guest)
-    saving = guest.log[guest.log.index("Setup: dialog Save & reset"):guest.log.rindex("Board: powered on")]
-    written = {name: (crc, status) for name, crc, status in WRITTEN_THROUGH_DRIVER.findall(saving)}
-    assert written == {name: (crc, "Success") for name, crc in read.items()}, "the save handed back other values"
-    # Each driver is asked again after its save, and holds what it held before.
+    guest.press_until_log("delete", "Setup: started")
+    wait_for_setup(guest)
+    saving = guest.log[guest.log.index("Setup: dialog Save & reset"):]
+    assert WRITTEN_THROUGH_DRIVER.findall(saving) == [], "the save handed back values that nobody changed"
+    # After the reset each driver holds what it held before.
     assert dict(READ_THROUGH_DRIVER.findall(saving)) == read

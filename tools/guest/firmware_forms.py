@@ -10,12 +10,13 @@ import re
 
 from PIL import Image
 
-from tools.guest.guest import Guest
+from tools.guest.guest import Guest, GuestError
 from tools.guest.setup_screens import FORM_AREA, open_tab, wait_for_page
 
+# A network card brings the firmware's network forms and the card's option ROM; it reaches nothing.
 NETWORK_CARD = ["-netdev", "user,id=lan,restrict=on", "-device", "e1000e,netdev=lan"]
-# The firmware's formsets are the last rows of the Advanced page; this bounds the search for one of them.
-ROWS_FROM_THE_END = 20
+# More rows than the Advanced page holds; the firmware's formsets are its last ones.
+MOST_ROWS = 30
 PAGE_OPENED = re.compile(r"Setup: page (.+)\n")
 
 # The statements of a sub-page at 1024 x 768, below its back row.
@@ -31,18 +32,20 @@ def add_network_card(guest: Guest) -> None:
     guest.extra_arguments += NETWORK_CARD
 
 
-def open_firmware_page(guest: Guest, title: str) -> None:
-    """Opens the row of the Advanced page that leads there, trying the firmware's rows from the last one up."""
-    open_tab(guest, "Advanced")
-    for place in range(ROWS_FROM_THE_END):
-        guest.press("end", *["up"] * place, "ret")
+def open_firmware_page(guest: Guest, title: str, shown: str = "Main") -> None:
+    """From the tab `shown`, opens the row of the Advanced page that leads to the page `title`, trying its rows from
+    the last one up."""
+    open_tab(guest, "Advanced", shown)
+    for rows_up in range(MOST_ROWS):
+        guest.press("end", *["up"] * rows_up, "ret")
         opened = guest.wait_for_log(PAGE_OPENED.pattern)[1]
         if opened == title:
             guest.wait_for_still_screen(FORM_AREA)
             return
-        guest.press("esc")
-        wait_for_page(guest, "Advanced")
-    raise AssertionError(f"no row of the Advanced page leads to {title}")
+        if opened != "Advanced":
+            guest.press("esc")
+            wait_for_page(guest, "Advanced")
+    raise GuestError(f"no row of the Advanced page leads to {title}")
 
 
 def row_y(row: int) -> int:

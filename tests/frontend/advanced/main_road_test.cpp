@@ -137,6 +137,34 @@ TEST_F(MainRoadTest, ASwitchHidesAndGraysRowsAtOnceAndF2PutsItBack) {
     EXPECT_EQ(StoredVariable(u"RoadValues", ROAD_GUID), stored);
 }
 
+// A driver may store other values while setup runs, or settle only after setup has read it.
+TEST_F(MainRoadTest, ADriversPageShowsWhatItsDriverHoldsWhenItOpensUnlessItHoldsAnEdit) {
+    InstallBoard();
+    const auto driverStores = [](road_forms::RoadVariable values) {
+        StoreVariable(u"RoadValues", ROAD_GUID, ToBytes(AsBytes(values)));
+    };
+    driverStores({.Simple = 0, .Detail = 2, .Extra = 0});
+    FormsDriver driver(road_forms::ROAD_PACKAGE_LIST);
+    EnterSetup();
+    Open({"Advanced", "Road Device"});
+    EXPECT_EQ(ShownValue("Detail Level"), "2");
+
+    driverStores({.Simple = 1, .Detail = 4, .Extra = 5});
+    Open({"Advanced", "Road Device"});
+    EXPECT_EQ(ValueOf("Simple Layout"), 1);
+    EXPECT_FALSE(Shows("Detail Level"));
+    EXPECT_EQ(ShownValue("Extra Level"), "5");
+    EXPECT_EQ(RowOf("Extra Level").State, WIDGET_STATE_DISABLED);
+
+    GoToRow("Simple Layout");
+    Type("\r");
+    driverStores({.Simple = 1, .Detail = 6, .Extra = 7});
+    Open({"Advanced", "Road Device"});
+    EXPECT_EQ(ValueOf("Simple Layout"), 0) << "an edit that is not saved stays";
+    EXPECT_EQ(ShownValue("Detail Level"), "4");
+    EXPECT_EQ(ShownValue("Extra Level"), "5");
+}
+
 TEST_F(MainRoadTest, ADriversQuestionIsAnsweredOnTheBandAndHoldsOffTheHotKeys) {
     InstallBoard();
     StoreVariable(u"RoadValues", ROAD_GUID, Bytes(sizeof(road_forms::RoadVariable)));
