@@ -1,9 +1,11 @@
 #include "frontend/start/start_page.h"
 
+#include "core/strings/hii_strings.h"
 #include "frontend/advanced/advanced_mode.h"
 #include "frontend/nodes/screens.h"
 #include "platform/protocol.h"
 #include "platform/protocols/post_signals.h"
+#include "resources/strings/start_page.h"
 #include "tests/host/firmware.h"
 #include "tests/host/images.h"
 #include "tests/host/reports.h"
@@ -87,6 +89,20 @@ TEST_F(StartPageTest, EscOnATopPageDiscardsTheChangesAndLeadsHere) {
     Click("Setup");
     EXPECT_EQ(gShownTree, gAdvancedModeTree);
     EXPECT_EQ(gCurrentPageTree, gAdvancedModeTree);
+}
+
+// A name too long for one line of its tile takes two, and stays inside the tile.
+TEST_F(StartPageTest, ALongTileNameWrapsInsideItsTile) {
+    EnterSetup();
+    SetStringForLanguage(gEngineHiiHandle, STRING_BOOT_PAGE_ORDER, u"en-US", u"Ordre de démarrage");
+    PressKey(SCAN_ESC);
+    Click("Ok");
+    const CView* text = FindText("Ordre de démarrage");
+    ASSERT_NE(text, nullptr) << testing::PrintToString(Texts());
+    const CView& tile = *text->GetParent()->GetParent()->GetParent();
+    EXPECT_TRUE(tile.GetScreenRect().Contains(text->GetScreenRect()))
+        << testing::PrintToString(text->GetScreenRect()) << " in " << testing::PrintToString(tile.GetScreenRect());
+    SaveScreenshot("start_page_long_name");
 }
 
 TEST_F(StartPageTest, DamagedOrderGivesTheStandardOneWhichIsWrittenOnce) {
