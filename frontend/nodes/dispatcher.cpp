@@ -2,6 +2,7 @@
 
 #include "core/front_end.h"
 #include "core/text/key_map.h"
+#include "forms/browser/form_browser.h"
 #include "frontend/actions/hot_keys.h"
 #include "frontend/actions/launching.h"
 #include "frontend/advanced/advanced_mode.h"
@@ -64,14 +65,15 @@ void OnItemClick(UI_NODE& node, const WidgetEvent& event) {
 }
 
 // A sub-page goes back to its parent. On a top page the Esc key is the hot key that leads to the start page, while any
-// other key that a board maps to a cancel still offers to leave setup.
+// other key that a board maps to a cancel still offers to leave setup. So does Esc where another program has shown its
+// own forms: the start page's tiles belong to the boot path, and that program wants its call to return.
 void CancelFormPage() {
     CommitPendingEdit();
     if (ShowParentFormPage()) {
         return;
     }
     const KEY_CODE_RECORD key = CGuiApplication::GetInstance().GetKeyRecord();
-    if (KeyMatches(key, ESCAPE_KEY)) {
+    if (KeyMatches(key, ESCAPE_KEY) && gSendFormHandles.empty()) {
         DispatchHotKey(key);
     } else {
         ConfirmSpecialAction(MSGBOX_ACTION_DISCARD_AND_EXIT);
