@@ -2,7 +2,6 @@
 
 #include "core/setup_data/setup_data.h"
 #include "core/variables/exchanged_values.h"
-#include "frontend/actions/message_box_actions.h"
 #include "frontend/advanced/advanced_mode.h"
 #include "frontend/advanced/form_ids.h"
 #include "frontend/advanced/form_pages.h"
@@ -332,12 +331,6 @@ bool ShowParentFormPage() {
 
 void BackAction() {
     ShowParentFormPage();
-}
-
-void LeaveFormPage() {
-    if (!ShowParentFormPage()) {
-        ConfirmSpecialAction(MSGBOX_ACTION_DISCARD_AND_EXIT);
-    }
 }
 
 void RememberFocusedRow(const UI_NODE& row) {

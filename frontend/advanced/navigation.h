@@ -47,9 +47,6 @@ bool ShowParentFormPage();
 // The back row's button.
 void BackAction();
 
-// Esc: like BackAction, but on a top-level page it offers to leave setup.
-void LeaveFormPage();
-
 // The row that gets the focus when the rows of its page are built anew.
 void RememberFocusedRow(const UI_NODE& row);
 

@@ -1,5 +1,8 @@
 #include "frontend/nodes/dispatcher.h"
 
+#include "core/front_end.h"
+#include "core/text/key_map.h"
+#include "forms/browser/form_browser.h"
 #include "frontend/actions/hot_keys.h"
 #include "frontend/actions/launching.h"
 #include "frontend/advanced/advanced_mode.h"
@@ -24,6 +27,8 @@ namespace {
 // Sent along with WIDGET_EVENT_TICK by a date or time editor.
 constexpr int32_t EDITOR_OPENED = 3001;
 constexpr int32_t EDITOR_CLOSED = 3002;
+
+constexpr POST_KEY_ENTRY ESCAPE_KEY = {SCAN_ESC, 0, 0};
 
 bool gEditModeLeft = true;
 
@@ -59,6 +64,22 @@ void OnItemClick(UI_NODE& node, const WidgetEvent& event) {
     Notify(node, event);
 }
 
+// A sub-page goes back to its parent. On a top page the Esc key is the hot key that leads to the start page, while any
+// other key that a board maps to a cancel still offers to leave setup. So does Esc where another program has shown its
+// own forms: the start page's tiles belong to the boot path, and that program wants its call to return.
+void CancelFormPage() {
+    CommitPendingEdit();
+    if (ShowParentFormPage()) {
+        return;
+    }
+    const KEY_CODE_RECORD key = CGuiApplication::GetInstance().GetKeyRecord();
+    if (KeyMatches(key, ESCAPE_KEY) && gSendFormHandles.empty()) {
+        DispatchHotKey(key);
+    } else {
+        ConfirmSpecialAction(MSGBOX_ACTION_DISCARD_AND_EXIT);
+    }
+}
+
 void OnCancel(UI_NODE& node, const WidgetEvent& event) {
     switch (node.ContentType) {
     case CONTENT_UPDATER_FRAME:
@@ -78,8 +99,7 @@ void OnCancel(UI_NODE& node, const WidgetEvent& event) {
         ShowActionBox(ENGINE_MESSAGE_SAVE_AND_EXIT, MSGBOX_ACTION_START_PAGE);
         break;
     case CONTENT_ADVANCED_MODE:
-        CommitPendingEdit();
-        LeaveFormPage();
+        CancelFormPage();
         break;
     case CONTENT_TOOL_PAGE:
         node.Item.Handler ? Notify(node, event) : DismissDialog();

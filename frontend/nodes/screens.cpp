@@ -10,12 +10,15 @@
 #include "frontend/nodes/node_widgets.h"
 #include "frontend/nodes/ui_node.h"
 #include "frontend/start/start_page.h"
+#include "frontend/texts.h"
 #include "gui/app/application.h"
 #include "gui/app/compositor.h"
 #include "gui/app/deferred_call.h"
 #include "gui/app/timer_service.h"
 #include "gui/front_end.h"
 #include "gui/keyboard/soft_keyboard.h"
+#include "platform/debug.h"
+#include "resources/strings/start_page.h"
 
 UI_NODE* gCurrentPageTree = nullptr;
 const UI_NODE_INFO* gCurrentFocusInfo = nullptr;
@@ -102,6 +105,9 @@ void ShowPage(UI_NODE* root, const UI_NODE_INFO* focus) {
         application.ResetFocus();
         gShownTree = root;
         RegisterNodeTreeFocus(*root);
+        if (root == gStartPageTree) {
+            DebugPrint("Setup: page %s\n", EngineText(STRING_START_TITLE));
+        }
     }
 
     CreateNodeTreeWidgets(*root);

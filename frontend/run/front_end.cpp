@@ -132,15 +132,18 @@ void ShowBootDevicePopup() {
     gEnterSetupRequested = true;
 }
 
+// Once the updater is on the screen it must get the main loop, even if its request could not be cleared.
 EFI_STATUS ShowFirstScreen() {
     const uint32_t bootMode = GetBootMode();
     if (bootMode == BOOT_ON_FLASH_UPDATE || bootMode == BOOT_IN_RECOVERY_MODE) {
-        return FlashUpdaterMain();
+        FlashUpdaterMain();
+        return EFI_SUCCESS;
     }
     const EFI_STATUS status = EnterSetupFirstTime();
     if (ReadVariableAs<uint8_t>(UPDATE_REQUEST_VARIABLE_NAME, UPDATE_REQUEST_VARIABLE_GUID) == 1) {
         // The updater does not need the forms, and may be what mends them.
-        return EFI_ERROR(FlashUpdaterMain()) ? status : EFI_SUCCESS;
+        FlashUpdaterMain();
+        return EFI_SUCCESS;
     }
     return status;
 }

@@ -47,11 +47,9 @@ void LaunchShellAction() {
 constexpr NodeName ROOT{40, 256};
 constexpr NodeName TILE_LIST{42, 258};
 
-constexpr theme::Style TILE = {theme::TEXT_BUTTON,
-                               Box(0, 170, 195, 122),
-                               {PROP_FONT_SIZE, 18},
-                               {PROP_TEXT_X, 78},
-                               {PROP_TEXT_COLOR_HOVER, theme::TEXT}};
+// A name that is too long for one line wraps beside the tile's picture, rather than running past the tile's edge.
+constexpr theme::Style TILE = {theme::TEXT_BUTTON, Box(0, 170, 195, 122),   {PROP_FONT_SIZE, 16},
+                               {PROP_TEXT_X, 72},  {PROP_AUTO_SIZE, false}, {PROP_TEXT_COLOR_HOVER, theme::TEXT}};
 
 // clang-format off
 constexpr LAYOUT_NODE_RECORD LAYOUT[] = {

@@ -42,6 +42,8 @@ void CWidgetBase::SetInnerInsetX(int32_t inset) {
     GetView().SetAutoPadB(inset);
     m_innerView.SetMarginX(inset);
     m_innerView.SetX(inset);
+    // The inner view's width follows the inset as it follows the view's width, whichever of the two comes first.
+    OnWidthChanged();
 }
 
 void CWidgetBase::SetInnerInsetY(int32_t inset) {
@@ -49,6 +51,7 @@ void CWidgetBase::SetInnerInsetY(int32_t inset) {
     GetView().SetAutoPadBottom(inset);
     m_innerView.SetMarginY(inset);
     m_innerView.SetY(inset);
+    OnHeightChanged();
 }
 
 void CWidgetBase::OnPaint(SkCanvas& canvas) {

@@ -42,7 +42,7 @@ public:
 protected:
     explicit CWidgetBase(CView& parent);
 
-    // Also move the inner view there and make the inset its margin.
+    // Also move the inner view there, make the inset its margin, and size it anew.
     void SetInnerInsetX(int32_t inset);
     void SetInnerInsetY(int32_t inset);
 

@@ -215,7 +215,7 @@ EFI_STATUS FlashUpdaterMain() {
         ShowPage(gUpdateMethodTree);
         DebugPrint("Setup: dialog %s\n", EngineText(STRING_UPDATE_METHOD_TITLE));
     }
-    return ClearUpdateRequest();
+    return LogFailure(ClearUpdateRequest(), "Updater: the update request stays set: %r\n");
 }
 
 void FlashUpdaterAction() {

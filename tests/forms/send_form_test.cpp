@@ -68,6 +68,7 @@ TEST_F(SendFormTest, SetupLeftWithoutAResetOpensAgainForALoader) {
     PressKey(SCAN_ESC);
     ASSERT_TRUE(Shows("Quit without saving?"));
     Click("Ok");
+    Click("Continue Boot");
 
     ASSERT_TRUE(GetMachine().RunUntil([&] { return Shows("Sample Device"); }));
     Settle();

@@ -47,7 +47,12 @@ protected:
                 host::PressKey(SCAN_F7);
                 machine.RunFor(1s);
             }
+            // Esc and Enter discard the changes and lead to the start page, whose second tile goes on to boot.
             host::PressKey(SCAN_ESC);
+            machine.RunFor(1s);
+            host::PressCharacter(u'\r');
+            machine.RunFor(1s);
+            host::PressKey(SCAN_RIGHT);
             machine.RunFor(1s);
             host::PressCharacter(u'\r');
         }

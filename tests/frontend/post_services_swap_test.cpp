@@ -42,6 +42,7 @@ TEST_F(PostServicesSwap, OnlyTheGraphicalMembersArePutBack) {
     PressKey(SCAN_ESC);
     ASSERT_TRUE(Shows("Quit without saving?"));
     Click("Ok");
+    Click("Continue Boot");
     ASSERT_TRUE(afterSetup.has_value());
     EXPECT_EQ(afterSetup->ShowPostMessageBox, textMode.ShowPostMessageBox);
     EXPECT_EQ(afterSetup->ShowPostMenu, textMode.ShowPostMenu);

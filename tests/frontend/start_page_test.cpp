@@ -1,11 +1,14 @@
 #include "frontend/start/start_page.h"
 
-#include "frontend/dialogs/message_box.h"
+#include "core/strings/hii_strings.h"
+#include "frontend/advanced/advanced_mode.h"
 #include "frontend/nodes/screens.h"
 #include "platform/protocol.h"
 #include "platform/protocols/post_signals.h"
+#include "resources/strings/start_page.h"
 #include "tests/host/firmware.h"
 #include "tests/host/images.h"
+#include "tests/host/reports.h"
 #include "tests/host/storage.h"
 #include "tests/host/variables.h"
 #include "tests/support/boot_order.h"
@@ -24,10 +27,11 @@ constexpr uint32_t BBS_MENU_BACK = 18;
 
 class StartPageTest : public SetupTest {
 protected:
+    // Esc on a top page of the advanced mode asks first, then leads here.
     void EnterStartPage() {
         EnterSetup();
-        ShowActionBox(ENGINE_MESSAGE_EXIT_WITHOUT_SAVING, MSGBOX_ACTION_EXIT);
-        Settle();
+        PressKey(SCAN_ESC);
+        ASSERT_TRUE(Shows("Quit without saving?"));
         Click("Ok");
         ASSERT_EQ(gShownTree, gStartPageTree);
     }
@@ -55,6 +59,50 @@ TEST_F(StartPageTest, TilesKeepTheOrderThatTheyWereDraggedInto) {
         EnterStartPage();
         EXPECT_THAT(Tiles(), ElementsAre("EFI Shell", "Setup", "Continue Boot", "Boot Order", "BBS Menu"));
     });
+}
+
+// On a sub-page Esc goes up a page; on the top page it offers to discard the changes. Cancel stays, Ok discards them
+// and shows the start page, with setup still running, and its first tile goes back into the advanced mode.
+TEST_F(StartPageTest, EscOnATopPageDiscardsTheChangesAndLeadsHere) {
+    bool left = false;
+    OnProtocolInstall(SETUP_LEFT_SIGNAL_GUID, [&] { left = true; });
+    EnterSetup();
+    Open({"Advanced", "CPU Configuration"});
+    const uint64_t virtualization = ValueOf("Virtualization");
+    Choose("Virtualization", virtualization == 0 ? "Enabled" : "Disabled");
+    PressKey(SCAN_ESC);
+    EXPECT_FALSE(Shows("Quit without saving?"));
+    EXPECT_FALSE(Shows("Virtualization")) << "still on the sub-page";
+
+    PressKey(SCAN_ESC);
+    ASSERT_TRUE(Shows("Quit without saving?"));
+    Click("Cancel");
+    EXPECT_EQ(gShownTree, gAdvancedModeTree);
+    PressKey(SCAN_ESC);
+    Click("Ok");
+    ASSERT_EQ(gShownTree, gStartPageTree);
+    EXPECT_EQ(gCurrentPageTree, gStartPageTree);
+    EXPECT_FALSE(left);
+    EXPECT_EQ(ValueOf("Virtualization"), virtualization);
+    EXPECT_THAT(DebugLog(), testing::HasSubstr("Setup: page Start\n"));
+
+    Click("Setup");
+    EXPECT_EQ(gShownTree, gAdvancedModeTree);
+    EXPECT_EQ(gCurrentPageTree, gAdvancedModeTree);
+}
+
+// A name too long for one line of its tile takes two, and stays inside the tile.
+TEST_F(StartPageTest, ALongTileNameWrapsInsideItsTile) {
+    EnterSetup();
+    SetStringForLanguage(gEngineHiiHandle, STRING_BOOT_PAGE_ORDER, u"en-US", u"Ordre de démarrage");
+    PressKey(SCAN_ESC);
+    Click("Ok");
+    const CView* text = FindText("Ordre de démarrage");
+    ASSERT_NE(text, nullptr) << testing::PrintToString(Texts());
+    const CView& tile = *text->GetParent()->GetParent()->GetParent();
+    EXPECT_TRUE(tile.GetScreenRect().Contains(text->GetScreenRect()))
+        << testing::PrintToString(text->GetScreenRect()) << " in " << testing::PrintToString(tile.GetScreenRect());
+    SaveScreenshot("start_page_long_name");
 }
 
 TEST_F(StartPageTest, DamagedOrderGivesTheStandardOneWhichIsWrittenOnce) {

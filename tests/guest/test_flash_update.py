@@ -2,8 +2,10 @@
 
 import random
 import re
+import struct
 import time
 import zlib
+from uuid import UUID
 
 from tools.guest.machine import FIRMWARE_BUILD
 from tools.guest.setup_screens import enter_setup, open_tab, wait_for_dialog
@@ -15,6 +17,10 @@ FLASH_DRIVER = FIRMWARE_BUILD / "board" / "FlashDriver.efi"
 BAR_AREA = (34, 658, 830, 678)
 BAR_ROW = 668
 RESET_DELAY = 5.0
+UPDATE_REQUEST_GUID = UUID("96569704-FCF8-4D11-9972-95C0E1FF65B7")
+# The board starts once in the boot mode that this variable names.
+BOARD_BOOT_MODE_GUID = UUID("C4B1E6A8-3F57-4D92-8A0C-71D59E2B46F3")
+BOOT_IN_RECOVERY_MODE = 0x20
 
 
 def is_orange(pixel: tuple[int, int, int]) -> bool:
@@ -86,3 +92,17 @@ def test_an_image_from_a_stick_is_written_and_the_guest_resets_by_itself_after_b
     guest.wait_until(lambda: guest.reset_count() > 0, "the reset")
     assert RESET_DELAY - 1 < time.monotonic() - written_at < 3 * RESET_DELAY
     assert re.search(r"Setup: dialog \n", guest.log), "the success box was not shown"
+
+
+def test_in_the_recovery_mode_the_updater_runs_though_the_firmware_refuses_to_clear_its_request(guest):
+    # A request that an operating system wrote, with runtime access: the firmware refuses to write it back with other
+    # attributes.
+    guest.variables.set("EnterWyxUpdate", UPDATE_REQUEST_GUID, b"\1")
+    guest.variables.set("BoardBootMode", BOARD_BOOT_MODE_GUID, struct.pack("<I", BOOT_IN_RECOVERY_MODE))
+    guest.power_on()
+    guest.wait_for_log("Updater: open")
+    guest.wait_for_log("Updater: the update request stays set: Invalid Parameter")
+    guest.wait_for_log("Setup: ready")
+    guest.press("esc")
+    wait_for_dialog(guest, "WyxFlash")
+    assert "Setup: ended" not in guest.log

@@ -255,5 +255,35 @@ TEST_F(UpdaterTest, InTheBoardsBootModesThereIsNoMethodDialogAndLeavingResets) {
     }
 }
 
+// However the updater was asked for, a request that cannot be cleared is logged and the updater still runs: Esc
+// closes what is shown over its page, and then asks whether to leave it.
+TEST_F(UpdaterTest, ARequestThatCannotBeClearedDoesNotStopTheUpdater) {
+    const struct {
+        uint32_t mode;
+        Bytes capsule;
+        std::string shown;
+        bool overThePage;
+    } cases[] = {
+        {BOOT_ON_FLASH_UPDATE, Bytes(5000, 0x3C), "Update failed!", true},
+        {BOOT_IN_RECOVERY_MODE, {}, "VORN WYX Update Utility v1.00", false},
+        {BOOT_WITH_FULL_CONFIGURATION, {}, "Please select the BIOS update method.", true},
+    };
+    for (const auto& boot : cases) {
+        RunOneBoot([&] {
+            SetBootMode(boot.mode, boot.capsule);
+            StoreVariable(UPDATE_REQUEST_VARIABLE_NAME, UPDATE_REQUEST_VARIABLE_GUID, {1}, VARIABLE_STORED_BOOT);
+            ProtectVariable(UPDATE_REQUEST_VARIABLE_NAME);
+            EnterSetup();
+            ASSERT_TRUE(Shows(boot.shown)) << boot.mode;
+            if (boot.overThePage)
+                PressKey(SCAN_ESC);
+            PressKey(SCAN_ESC);
+            EXPECT_TRUE(Shows("Do you want to leave WYX Update?")) << boot.mode;
+            EXPECT_THAT(DebugLog(), HasSubstr("Updater: the update request stays set: Write Protected"));
+            EXPECT_THAT(DebugLog(), testing::Not(HasSubstr("Setup: ended"))) << boot.mode;
+        });
+    }
+}
+
 } // namespace
 } // namespace host

@@ -153,5 +153,19 @@ TEST_F(Layout, PropertiesApplyInOrderAndALookColorOfZeroKeepsTheLastOne) {
     EXPECT_EQ(fill(), 0xFF000000);
 }
 
+// A margin keeps the inner view clear of the frame on both sides, whether it comes before the size or after it.
+TEST_F(Layout, MarginsShrinkTheInnerViewWhateverTheOrderOfTheProperties) {
+    static constexpr PROPERTY_LIST_ENTRY SIZE_FIRST[] = {
+        {PROP_WIDTH, 100}, {PROP_HEIGHT, 60}, {PROP_MARGIN_X, 4}, {PROP_MARGIN_Y, 6}};
+    static constexpr PROPERTY_LIST_ENTRY MARGINS_FIRST[] = {
+        {PROP_MARGIN_X, 4}, {PROP_MARGIN_Y, 6}, {PROP_WIDTH, 100}, {PROP_HEIGHT, 60}};
+    for (const PropertyList properties : {PropertyList(SIZE_FIRST), PropertyList(MARGINS_FIRST)}) {
+        CWidget& widget = CreateObject<CWidget>(pane);
+        widget.ApplyProperties(properties);
+        EXPECT_EQ(widget.GetInnerView().GetScreenRect(), (Rect{4, 6, 96, 54}))
+            << "margin first: " << (properties[0].Code == PROP_MARGIN_X);
+    }
+}
+
 } // namespace
 } // namespace host
