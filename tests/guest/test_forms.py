@@ -7,6 +7,9 @@ from tools.guest.setup_screens import TABS, enter_setup, open_tab, save_and_rese
 READ_THROUGH_DRIVER = re.compile(r"Setup: varstore (\w+) read through its driver, CRC (\w+)\n")
 WRITTEN_THROUGH_DRIVER = re.compile(r"Setup: varstore (\w+) written through its driver, CRC (\w+): (.*)\n")
 PAGE_OPENED = re.compile(r"Setup: page (.+)\n")
+# The secure boot driver hands over the time of day among its values (the date and time it would give a revocation),
+# so what it holds follows the clock from one start to the next.
+FOLLOWS_THE_CLOCK = {"SECUREBOOT_CONFIGURATION"}
 
 
 def test_the_firmwares_own_forms_are_run_time_pages_whose_values_a_save_keeps(guest):
@@ -27,4 +30,8 @@ def test_the_firmwares_own_forms_are_run_time_pages_whose_values_a_save_keeps(gu
     saving = guest.log[guest.log.index("Setup: dialog Save & reset"):]
     assert WRITTEN_THROUGH_DRIVER.findall(saving) == [], "the save handed back values that nobody changed"
     # After the reset each driver holds what it held before.
-    assert dict(READ_THROUGH_DRIVER.findall(saving)) == read
+    after = dict(READ_THROUGH_DRIVER.findall(saving))
+    assert after.keys() == read.keys()
+    assert {name: crc for name, crc in after.items() if name not in FOLLOWS_THE_CLOCK} == {
+        name: crc for name, crc in read.items() if name not in FOLLOWS_THE_CLOCK
+    }
