@@ -26,6 +26,15 @@ EFI_STATUS DeleteVariable(const char16_t* name, const EFI_GUID& guid) {
     return gRT->SetVariable(name, &guid, 0, 0, nullptr);
 }
 
+EFI_STATUS OverwriteVariable(const char16_t* name, const EFI_GUID& guid, uint32_t attributes, ByteSpan data) {
+    PoolBytes stored;
+    uint32_t storedAttributes = 0;
+    if (!EFI_ERROR(ReadVariable(name, guid, stored, &storedAttributes))) {
+        attributes = storedAttributes;
+    }
+    return WriteVariable(name, guid, attributes, data);
+}
+
 bool VariableNames::Next() {
     constexpr size_t USUAL_NAME_LENGTH = 64;
     size_t length = std::max(m_name.size(), USUAL_NAME_LENGTH);

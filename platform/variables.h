@@ -29,6 +29,10 @@ std::optional<T> ReadVariableAs(const char16_t* name, const EFI_GUID& guid, uint
 bool VariableExists(const char16_t* name, const EFI_GUID& guid);
 EFI_STATUS WriteVariable(const char16_t* name, const EFI_GUID& guid, uint32_t attributes, ByteSpan data);
 EFI_STATUS DeleteVariable(const char16_t* name, const EFI_GUID& guid);
+// Writes with the attributes that the variable is stored with, or with `attributes` when it is not stored: firmware
+// takes a new value only with the attributes that it holds, and whoever wrote the variable first chose them (an
+// operating system, say, can only store one with runtime access).
+EFI_STATUS OverwriteVariable(const char16_t* name, const EFI_GUID& guid, uint32_t attributes, ByteSpan data);
 
 // Walks the names of all variables: `for (VariableNames names; names.Next();)`.
 class VariableNames {

@@ -176,12 +176,6 @@ void FlashFromUpdateCapsule() {
     ResetAfterFlash();
 }
 
-EFI_STATUS ClearUpdateRequest() {
-    const uint8_t request = 0;
-    return WriteVariable(UPDATE_REQUEST_VARIABLE_NAME, UPDATE_REQUEST_VARIABLE_GUID, VARIABLE_STORED_BOOT,
-                         AsBytes(request));
-}
-
 void StartInternetUpdate() {
     if (gInternetUpdate.Start != nullptr)
         gInternetUpdate.Start();
@@ -215,11 +209,17 @@ EFI_STATUS FlashUpdaterMain() {
         ShowPage(gUpdateMethodTree);
         DebugPrint("Setup: dialog %s\n", EngineText(STRING_UPDATE_METHOD_TITLE));
     }
-    return LogFailure(ClearUpdateRequest(), "Updater: the update request stays set: %r\n");
+    return LogFailure(WriteUpdateRequest(false), "Updater: the update request stays set: %r\n");
 }
 
 void FlashUpdaterAction() {
     FlashUpdaterMain();
+}
+
+EFI_STATUS WriteUpdateRequest(bool requested) {
+    const uint8_t request = requested ? 1 : 0;
+    return OverwriteVariable(UPDATE_REQUEST_VARIABLE_NAME, UPDATE_REQUEST_VARIABLE_GUID, VARIABLE_STORED_BOOT,
+                             AsBytes(request));
 }
 
 EFI_STATUS OfferFirmwareImage(ByteSpan image, ImageOrigin origin) {

@@ -9,7 +9,6 @@
 #include "netupdate/internet/update_server.h"
 #include "netupdate/net/events.h"
 #include "platform/protocol.h"
-#include "platform/protocols/boot_flow.h"
 #include "platform/protocols/post_screen_services.h"
 #include "platform/protocols/setup_variable.h"
 #include "platform/text.h"
@@ -32,7 +31,6 @@ static_assert(sizeof(NETWORK_STACK_VARIABLE) == 8);
 
 constexpr uint8_t NETWORK_STACK_ENABLED = 1;
 constexpr uint8_t NETWORK_ROM_UEFI_FIRST = 6;
-constexpr uint8_t UPDATE_REQUESTED = 1;
 
 constexpr uint64_t PROGRESS_PERIOD = 1'000'000; // 100 ms in units of 100 ns
 constexpr size_t FULL_PERCENT = 100;
@@ -52,8 +50,7 @@ bool WriteNetworkSettings(NETWORK_STACK_VARIABLE stack, uint32_t stackAttributes
     if (!EFI_ERROR(status))
         status = WriteVariable(SETUP_VARIABLE_NAME, SETUP_VARIABLE_GUID, setupAttributes, AsBytes(setup));
     if (!EFI_ERROR(status))
-        status = WriteVariable(UPDATE_REQUEST_VARIABLE_NAME, UPDATE_REQUEST_VARIABLE_GUID, VARIABLE_STORED_BOOT,
-                               AsBytes(UPDATE_REQUESTED));
+        status = WriteUpdateRequest(true);
     return !EFI_ERROR(LogFailure(status, "Internet update: the network settings were not stored: %r\n"));
 }
 

@@ -9,6 +9,7 @@ from uuid import UUID
 
 from tools.guest.machine import FIRMWARE_BUILD
 from tools.guest.setup_screens import enter_setup, open_tab, wait_for_dialog
+from tools.guest.variable_store import ALL_ACCESS
 from tools.image.update_image import FIRMWARE_OFFSET, make_update_image
 
 SAMPLE = FIRMWARE_BUILD / "sample_update.cap"
@@ -94,15 +95,35 @@ def test_an_image_from_a_stick_is_written_and_the_guest_resets_by_itself_after_b
     assert re.search(r"Setup: dialog \n", guest.log), "the success box was not shown"
 
 
-def test_in_the_recovery_mode_the_updater_runs_though_the_firmware_refuses_to_clear_its_request(guest):
-    # A request that an operating system wrote, with runtime access: the firmware refuses to write it back with other
-    # attributes.
-    guest.variables.set("EnterWyxUpdate", UPDATE_REQUEST_GUID, b"\1")
+def request_was_cleared(guest) -> bool:
+    """The request that an operating system wrote, which it can store only with runtime access, holds 0 now and keeps
+    its attributes."""
+    record = guest.variables.find("EnterWyxUpdate", UPDATE_REQUEST_GUID)
+    return "the update request stays set" not in guest.log and (record.attributes, record.value) == (ALL_ACCESS, b"\0")
+
+
+def test_in_the_recovery_mode_the_updater_runs_and_clears_the_request_of_the_operating_system(guest):
+    guest.variables.set("EnterWyxUpdate", UPDATE_REQUEST_GUID, b"\1", attributes=ALL_ACCESS)
     guest.variables.set("BoardBootMode", BOARD_BOOT_MODE_GUID, struct.pack("<I", BOOT_IN_RECOVERY_MODE))
     guest.power_on()
     guest.wait_for_log("Updater: open")
-    guest.wait_for_log("Updater: the update request stays set: Invalid Parameter")
     guest.wait_for_log("Setup: ready")
+    assert request_was_cleared(guest)
     guest.press("esc")
     wait_for_dialog(guest, "WyxFlash")
     assert "Setup: ended" not in guest.log
+
+
+def test_a_request_that_an_operating_system_wrote_opens_the_updater_once(guest):
+    guest.add_boot_program("loader_probe_app")
+    guest.variables.set("EnterWyxUpdate", UPDATE_REQUEST_GUID, b"\1", attributes=ALL_ACCESS)
+    guest.power_on()
+    guest.wait_for_log("Updater: open")
+    wait_for_dialog(guest, "WYX Update")
+    guest.wait_for_log("Setup: ready")
+    assert request_was_cleared(guest)
+
+    guest.reset()
+    guest.wait_for_log("Board: powered on")
+    guest.wait_for_log("Probe: done")
+    assert "Updater: open" not in guest.log[guest.log.rindex("Board: powered on"):]

@@ -255,20 +255,47 @@ TEST_F(UpdaterTest, InTheBoardsBootModesThereIsNoMethodDialogAndLeavingResets) {
     }
 }
 
-// However the updater was asked for, a request that cannot be cleared is logged and the updater still runs: Esc
-// closes what is shown over its page, and then asks whether to leave it.
-TEST_F(UpdaterTest, ARequestThatCannotBeClearedDoesNotStopTheUpdater) {
-    const struct {
-        uint32_t mode;
-        Bytes capsule;
-        std::string shown;
-        bool overThePage;
-    } cases[] = {
+// The three ways in which the updater opens at a start, with what it shows first. Esc closes what is over its page.
+struct UpdaterRoad {
+    uint32_t mode;
+    Bytes capsule;
+    std::string shown;
+    bool overThePage;
+};
+
+std::vector<UpdaterRoad> UpdaterRoads() {
+    return {
         {BOOT_ON_FLASH_UPDATE, Bytes(5000, 0x3C), "Update failed!", true},
         {BOOT_IN_RECOVERY_MODE, {}, "VORN WYX Update Utility v1.00", false},
         {BOOT_WITH_FULL_CONFIGURATION, {}, "Please select the BIOS update method.", true},
     };
-    for (const auto& boot : cases) {
+}
+
+// An operating system can store the request only with runtime access, and the firmware refuses to write it back with
+// other attributes. However the updater was asked for, it clears such a request, so that the next start is a normal
+// one.
+TEST_F(UpdaterTest, ARequestThatTheOperatingSystemStoredIsClearedWithItsAttributes) {
+    for (const UpdaterRoad& boot : UpdaterRoads()) {
+        RunOneBoot([&] {
+            SetBootMode(boot.mode, boot.capsule);
+            StoreVariable(UPDATE_REQUEST_VARIABLE_NAME, UPDATE_REQUEST_VARIABLE_GUID, {1}, VARIABLE_STORED_RUNTIME);
+            EnterSetup();
+            ASSERT_TRUE(Shows(boot.shown)) << boot.mode;
+            if (boot.overThePage)
+                PressKey(SCAN_ESC);
+            uint32_t attributes = 0;
+            EXPECT_EQ(ReadVariableAs<uint8_t>(UPDATE_REQUEST_VARIABLE_NAME, UPDATE_REQUEST_VARIABLE_GUID, &attributes),
+                      0)
+                << boot.mode;
+            EXPECT_EQ(attributes, VARIABLE_STORED_RUNTIME) << boot.mode;
+            EXPECT_THAT(DebugLog(), testing::Not(HasSubstr("the update request stays set"))) << boot.mode;
+        });
+    }
+}
+
+// However the updater was asked for, a request that cannot be cleared is logged and the updater still runs.
+TEST_F(UpdaterTest, ARequestThatCannotBeClearedDoesNotStopTheUpdater) {
+    for (const UpdaterRoad& boot : UpdaterRoads()) {
         RunOneBoot([&] {
             SetBootMode(boot.mode, boot.capsule);
             StoreVariable(UPDATE_REQUEST_VARIABLE_NAME, UPDATE_REQUEST_VARIABLE_GUID, {1}, VARIABLE_STORED_BOOT);

@@ -102,6 +102,22 @@ TEST_F(InternetUpdateTest, WithTheNetworkStackOffYesTurnsItOnAndResetsIntoTheUpd
     EXPECT_EQ(attributes, VARIABLE_STORED_BOOT);
 }
 
+// After the updater cleared a request that the operating system stored, the request is set again with the attributes
+// that the firmware holds for it, or the machine would not reset into the updater.
+TEST_F(InternetUpdateTest, TheRequestIsSetAgainWithTheAttributesThatTheOperatingSystemChose) {
+    RunOneBoot([&] {
+        SetNetworkStack(0, 0);
+        StoreVariable(UPDATE_REQUEST_VARIABLE_NAME, UPDATE_REQUEST_VARIABLE_GUID, {0}, VARIABLE_STORED_RUNTIME);
+        Start();
+        Click("Yes");
+        ASSERT_TRUE(GetMachine().RunToEnd());
+        EXPECT_EQ(GetMachine().Reset(), EfiResetCold);
+    });
+    uint32_t attributes = 0;
+    EXPECT_EQ(ReadVariableAs<uint8_t>(UPDATE_REQUEST_VARIABLE_NAME, UPDATE_REQUEST_VARIABLE_GUID, &attributes), 1);
+    EXPECT_EQ(attributes, VARIABLE_STORED_RUNTIME);
+}
+
 TEST_F(InternetUpdateTest, AStackThatIsHalfOnIsAskedAboutAndUnreadableSettingsChangeNothing) {
     SetNetworkStack(1, 0);
     Start();
