@@ -108,9 +108,19 @@ bool ManualPointsChanged() {
     return FromPixels(Editor().GetProfile().Manual) != FromPixels(Editor().GetPoints());
 }
 
+// Every other change is applied as it is made; only a manual edit waits for Apply.
+bool HasPendingEdit() {
+    const bool fanStopChanged = Edited().fanStop != (Editor().GetProfile().FanStopEnabled != 0);
+    return IsManual() && Edited().modified && (ManualPointsChanged() || fanStopChanged);
+}
+
 void SetUndoApplyDisabled(bool disabled) {
     for (const NodeName button : {UNDO_BUTTON, APPLY_BUTTON})
         SetState(Node(button), disabled ? WIDGET_STATE_DISABLED : WIDGET_STATE_NORMAL);
+}
+
+void ShowPendingEdit() {
+    SetUndoApplyDisabled(!HasPendingEdit());
 }
 
 void UpdateFanStopControls() {
@@ -176,6 +186,7 @@ void ShowFan(size_t shown) {
     ShowMode();
     FocusModeButton();
     SetFanPageControlsDimmed(false);
+    ShowPendingEdit();
 }
 
 void ApplyCurrentFan() {
@@ -207,10 +218,7 @@ void OnFanSelectorEvent(const NodeEvent& event) {
     if (event.code == WIDGET_EVENT_CLICK) {
         ShowFan(event.node.Item.Number);
     } else if (&event.node.Root() == gFanPageTree) {
-        const bool entered = event.code == WIDGET_EVENT_FOCUS_IN;
-        if (!entered)
-            SetState(Node(APPLY_BUTTON), WIDGET_STATE_NORMAL);
-        SetFanPageControlsDimmed(entered);
+        SetFanPageControlsDimmed(event.code == WIDGET_EVENT_FOCUS_IN);
     }
 }
 
@@ -223,7 +231,7 @@ void OnFanModeButton(const NodeEvent& event) {
     }
     SetEditorMode(gShownFan, mode);
     ShowMode();
-    SetUndoApplyDisabled(!(IsManual() && Edited().modified && ManualPointsChanged()));
+    ShowPendingEdit();
     ApplyCurrentFan();
 }
 
@@ -242,12 +250,12 @@ void OnFanStopToggle() {
     Edited().fanStop = !Edited().fanStop;
     Edited().modified = true;
     UpdateFanStopControls();
-    SetUndoApplyDisabled(false);
+    ShowPendingEdit();
     Editor().GetView().Invalidate();
 }
 
 void OnFanCurveEdited() {
-    SetUndoApplyDisabled(!ManualPointsChanged());
+    ShowPendingEdit();
 }
 
 void OnFanApply() {

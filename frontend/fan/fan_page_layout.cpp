@@ -20,7 +20,8 @@ constexpr NodeName BUTTON_ROW{40984, 43032};
 
 constexpr Style PANEL_KEYS = {{PROP_PAGE_KEY_MODE, PAGE_KEYS_PASS_AT_ENDS}};
 
-// One of several choices, of which the one in force is marked as selected.
+// One of several choices, of which the one in force is marked as selected. The selected one wears a faint wash of the
+// focus colour, and the focus mostly lands on it, so the focus also draws a frame.
 constexpr Style CHOICE_BUTTON = {TEXT_BUTTON,
                                  {PROP_TEXT_COLOR, TEXT_SOFT},
                                  {PROP_TEXT_COLOR_FOCUSED, TEXT},
@@ -29,7 +30,13 @@ constexpr Style CHOICE_BUTTON = {TEXT_BUTTON,
                                  {PROP_BACK_COLOR_HOVER, HOVER_WASH},
                                  {PROP_BACK_COLOR_FOCUSED, ACCENT_WASH},
                                  {PROP_BACK_COLOR_HOVER_FOCUSED, ACCENT_WASH},
-                                 {PROP_BACK_COLOR_DISABLED, CLEAR}};
+                                 {PROP_BACK_COLOR_DISABLED, CLEAR},
+                                 {PROP_DRAW_BORDER, true},
+                                 {PROP_BORDER_COLOR, CLEAR},
+                                 {PROP_BORDER_COLOR_HOVER, CLEAR},
+                                 {PROP_BORDER_COLOR_FOCUSED, ACCENT_STRONG},
+                                 {PROP_BORDER_COLOR_HOVER_FOCUSED, ACCENT_STRONG},
+                                 {PROP_BORDER_COLOR_DISABLED, CLEAR}};
 
 // The slider's stops lie under the middle of these buttons.
 constexpr Style MODE_BUTTON = {CHOICE_BUTTON, Size(80, 47), {PROP_FONT_SIZE, 13}, {PROP_TEXT_ALIGN, ALIGN_CENTER}};

@@ -90,7 +90,9 @@ CurveLine CFanCurveEditor::TraceManualCurve(const FAN_CURVE& curve) const {
     points[0] = points[1];
     CurveLine line = TraceCurve(*this, points, m_offset);
     if (m_settings.fanStop) {
-        line[1] = {line[2].x, line[0].y};
+        const int32_t bottom = GetInnerView().Height() - m_offset.y;
+        line.front() = {line[1].x, bottom};
+        line.insert(line.begin(), {m_offset.x, bottom});
     }
     return line;
 }

@@ -1,6 +1,7 @@
 #include "frontend/fan/fan_page_layout.h"
 #include "tests/frontend/tools/fan_chip_spy.h"
 #include "tests/host/variables.h"
+#include "tests/support/screen_picture.h"
 #include "tests/support/setup_fixture.h"
 
 #include <gmock/gmock.h>
@@ -11,8 +12,18 @@ namespace {
 using testing::IsSupersetOf;
 
 constexpr size_t FAN_RECORD_SIZE = 18;
+constexpr uint32_t UNDO = fan_page::UNDO_BUTTON.Key;
+constexpr uint32_t APPLY = fan_page::APPLY_BUTTON.Key;
+constexpr uint32_t MIDDLE_POINT = 0xE003;
 
-class FanPageTest : public SetupTest {};
+class FanPageTest : public SetupTest {
+protected:
+    static bool UndoAndApplyOffered() {
+        const WidgetState undo = NodeWithKey(UNDO).State;
+        EXPECT_EQ(undo, NodeWithKey(APPLY).State) << "Undo and Apply go together";
+        return undo == WIDGET_STATE_NORMAL;
+    }
+};
 
 TEST_F(FanPageTest, SilentOnTheFirstChassisFanProgramsItsCurveAndIsSaved) {
     RunOneBoot([&] {
@@ -43,8 +54,6 @@ TEST_F(FanPageTest, SilentOnTheFirstChassisFanProgramsItsCurveAndIsSaved) {
 TEST_F(FanPageTest, TypeSwitchFanStopUndoAndOptimizeAll) {
     constexpr uint32_t TYPE_SWITCH = fan_page::TYPE_SWITCH.Key;
     constexpr uint32_t FAN_STOP = fan_page::FAN_STOP_BOX.Key;
-    constexpr uint32_t UNDO = fan_page::UNDO_BUTTON.Key;
-    constexpr uint32_t APPLY = fan_page::APPLY_BUTTON.Key;
     EnterSetup();
     SpyOnFanChip();
     PressKey(SCAN_F6);
@@ -75,6 +84,51 @@ TEST_F(FanPageTest, TypeSwitchFanStopUndoAndOptimizeAll) {
     Click("Optimize All");
     EXPECT_TRUE(StoredVariable(FAN_CALIBRATION_DATA::NAME, FAN_CALIBRATION_DATA::GUID));
     EXPECT_TRUE(Shows("Aeolo Control"));
+}
+
+// The fans, the chart and the controls as the page opens: the curve runs from the y axis at its first duty, and the
+// focus on the mode in force shows apart from the fan that is only selected.
+TEST_F(FanPageTest, OpensOnACurveWithTheFocusOnItsMode) {
+    EnterSetup();
+    PressKey(SCAN_F6);
+    MovePointer({1000, 10});
+    EXPECT_EQ(FocusedText(), "Standard");
+    EXPECT_TRUE(MatchesReference("fan_page", {120, 200, 910, 710}));
+}
+
+// Mode, type and calibration take effect at once; only an edit of the manual curve waits for Apply.
+TEST_F(FanPageTest, UndoAndApplyAreOfferedOnlyForAnEditThatWaits) {
+    EnterSetup();
+    PressKey(SCAN_F6);
+    EXPECT_FALSE(UndoAndApplyOffered()) << "as the page opens";
+    Type("\t");
+    ASSERT_EQ(FocusedText(), "Optimize All");
+    PressKey(SCAN_DOWN);
+    Type("\t");
+    EXPECT_FALSE(UndoAndApplyOffered()) << "after the focus went through the fans";
+
+    Click("Manual");
+    EXPECT_FALSE(UndoAndApplyOffered()) << "the manual curve is in force as soon as it is chosen";
+    const Point point = CenterOf(*NodeWithKey(MIDDLE_POINT).View);
+    Drag(point, {point.x, point.y - 40});
+    EXPECT_TRUE(UndoAndApplyOffered());
+    Drag({point.x, point.y - 40}, point);
+    EXPECT_FALSE(UndoAndApplyOffered()) << "the point is back where it was";
+
+    Drag(point, {point.x, point.y - 40});
+    Click("CHA1 FAN");
+    EXPECT_FALSE(UndoAndApplyOffered()) << "the other fan has nothing to apply";
+    Click("CPU FAN");
+    EXPECT_TRUE(UndoAndApplyOffered()) << "the moved point still waits";
+    Click("Apply");
+    EXPECT_FALSE(UndoAndApplyOffered());
+
+    Click("CHA1 FAN");
+    Click("Manual");
+    Click(NodeWithKey(fan_page::FAN_STOP_BOX.Key));
+    EXPECT_TRUE(UndoAndApplyOffered());
+    Click(NodeWithKey(fan_page::FAN_STOP_BOX.Key));
+    EXPECT_FALSE(UndoAndApplyOffered()) << "the fan stop is as it was";
 }
 
 } // namespace
