@@ -11,11 +11,13 @@ CurvePoints PointsOfCurve(const FAN_CURVE& curve) {
 }
 
 CurveLine TraceCurve(const CWidget& widget, const CurvePoints& points, Point offset) {
-    CurveLine line = {{offset.x, points.front().y + offset.y}};
-    for (const Point point : points) {
-        line.push_back({point.x + offset.x, point.y + offset.y});
-    }
-    line.push_back({widget.GetView().Width() - offset.x, points.back().y + offset.y});
+    CurveLine line;
+    line[0] = {offset.x, widget.GetInnerView().Height() - offset.y};
+    line[1] = {offset.x, points.front().y + offset.y};
+    std::transform(points.begin(), points.end(), line.begin() + 2, [offset](Point point) {
+        return Point{point.x + offset.x, point.y + offset.y};
+    });
+    line.back() = {widget.GetView().Width() - offset.x, points.back().y + offset.y};
     return line;
 }
 

@@ -4,15 +4,12 @@
 #include "gui/widget_base/widget.h"
 #include "platform/protocols/fan_profile.h"
 
-#include <vector>
-
 using CurvePoints = std::array<Point, FAN_CURVE_POINTS>;
-using CurveLine = std::vector<Point>;
+using CurveLine = std::array<Point, FAN_CURVE_POINTS + 3>;
 
 CurvePoints PointsOfCurve(const FAN_CURVE& curve);
 
-// From the left edge at the first point's height, through the points, and level on to the right edge. Below its first
-// temperature a fan keeps the first duty, so the line does not reach down to the bottom.
+// From the bottom left corner up to the first point's height, through the points, and level on to the right edge.
 CurveLine TraceCurve(const CWidget& widget, const CurvePoints& points, Point offset);
 
 // Reads PROP_GRAPH_PROFILE and the two offsets. True when the property was a profile.

@@ -90,9 +90,7 @@ CurveLine CFanCurveEditor::TraceManualCurve(const FAN_CURVE& curve) const {
     points[0] = points[1];
     CurveLine line = TraceCurve(*this, points, m_offset);
     if (m_settings.fanStop) {
-        const int32_t bottom = GetInnerView().Height() - m_offset.y;
-        line.front() = {line[1].x, bottom};
-        line.insert(line.begin(), {m_offset.x, bottom});
+        line[1] = {line[2].x, line[0].y};
     }
     return line;
 }
