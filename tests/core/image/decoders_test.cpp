@@ -63,6 +63,8 @@ TEST(BmpDecoder, RefusesWhatItCannotRead) {
         SmallBmp(8, rows, [](BMP_HEADER& header) { header.Compression = 1; }),
         SmallBmp(8, rows, [](BMP_HEADER& header) { header.Height = -2; }),
         SmallBmp(8, rows, [](BMP_HEADER& header) { header.PixelOffset = UINT32_MAX; }),
+        SmallBmp(8, rows, [](BMP_HEADER& header) { header.Width = 0; }),
+        SmallBmp(8, rows, [](BMP_HEADER& header) { header.Height = 0; }),
     };
     const size_t blocks = PoolBlockCount();
     for (const Bytes& file : files) {
