@@ -105,20 +105,16 @@ public:
     }
 
 private:
-    struct Predictors {
-        int16_t y = 0;
-        int16_t cb = 0;
-        int16_t cr = 0;
-    };
+    using Predictors = std::array<int16_t, JPEG_COMPONENT_COUNT>;
 
     void DecodeJpegMcu(size_t x, size_t y) {
         const size_t blockCount = m_blocksPerSide * m_blocksPerSide;
         std::array<Block, 4> luminance;
         for (size_t i = 0; i < blockCount; ++i) {
-            luminance[i] = DecodeJpegBlock(m_jpeg.luminance, m_predictors.y);
+            luminance[i] = DecodeJpegBlock(0);
         }
-        const Block cb = DecodeJpegBlock(m_jpeg.chrominance, m_predictors.cb);
-        const Block cr = DecodeJpegBlock(m_jpeg.chrominance, m_predictors.cr);
+        const Block cb = DecodeJpegBlock(1);
+        const Block cr = DecodeJpegBlock(2);
 
         for (size_t i = 0; i < blockCount; ++i) {
             StoreJpegBlock(x + i % m_blocksPerSide * JPEG_BLOCK_SIDE, y + i / m_blocksPerSide * JPEG_BLOCK_SIDE,
@@ -139,19 +135,22 @@ private:
         }
     }
 
-    Block DecodeJpegBlock(const JpegComponentTables& tables, int16_t& predictor) {
+    Block DecodeJpegBlock(size_t componentIndex) {
+        const JpegComponent& component = m_jpeg.components[componentIndex];
+        const auto& quantization = m_jpeg.quantization[component.quantization];
+        int16_t& predictor = m_predictors[componentIndex];
         Block block{};
         const auto store = [&](size_t index, int16_t value) {
-            block[ZIG_ZAG[index]] = static_cast<int16_t>(value * tables.quantization[index]);
+            block[ZIG_ZAG[index]] = static_cast<int16_t>(value * quantization[index]);
         };
 
         HuffmanValue last;
-        DecodeHuffmanSymbol(tables.dc, last);
+        DecodeHuffmanSymbol(m_jpeg.dc[component.dc], last);
         predictor = static_cast<int16_t>(predictor + last.value);
         store(0, predictor);
 
         for (size_t index = 1; index < JPEG_BLOCK_SIZE; ++index) {
-            DecodeHuffmanSymbol(tables.ac, last);
+            DecodeHuffmanSymbol(m_jpeg.ac[component.ac], last);
             index += last.symbol >> 4;
             if (last.symbol == END_OF_BLOCK || index >= JPEG_BLOCK_SIZE) {
                 break;
@@ -201,7 +200,7 @@ private:
     size_t m_rows;
     size_t m_blocksPerSide;
     BitReader m_bits;
-    Predictors m_predictors;
+    Predictors m_predictors{};
 };
 
 } // namespace

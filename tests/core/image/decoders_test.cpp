@@ -121,7 +121,7 @@ Bytes PhotoLikeBmp() {
 
 TEST(JpegDecoder, StaysCloseToAnIndependentDecoder) {
     for (const char* options : {"-sample 1x1 -quality 95", "-sample 2x2", "-sample 2x2 -restart 4B",
-                                "-sample 1x1 -restart 1 -optimize", "-quality 20 -baseline"}) {
+                                "-sample 1x1 -restart 1 -optimize", "-quality 20 -baseline", "-qslots 1,0,0"}) {
         const Bytes jpeg = Convert(PhotoLikeBmp(), std::string("cjpeg ") + options);
         DecodedImage ours;
         DecodedImage theirs;
@@ -138,12 +138,15 @@ TEST(JpegDecoder, StaysCloseToAnIndependentDecoder) {
     }
 }
 
-// At quality 100 the quantisation hardly loses anything, so what remains is how the transform rounds.
+// At quality 100 the quantisation hardly loses anything, so what remains is how the transform rounds. In the second
+// file the luminance names the second pair of Huffman tables and the chrominance the first.
 TEST(JpegDecoder, RoundsAsCloselyAsAnIndependentDecoderAtFullQuality) {
     constexpr double LEAST_DECIBELS = 44;
-    DecodedImage ours;
-    ASSERT_EQ(DecodeJpegImage(ImageFile("setup_screen_q100.jpg"), ours), EFI_SUCCESS);
-    EXPECT_GE(PeakSignalToNoise(ours, ReadPpmImage(ImageFile("setup_screen_q100.ppm"))), LEAST_DECIBELS);
+    for (const std::string name : {"setup_screen_q100", "components_name_swapped_tables"}) {
+        DecodedImage ours;
+        ASSERT_EQ(DecodeJpegImage(ImageFile(name + ".jpg"), ours), EFI_SUCCESS) << name;
+        EXPECT_GE(PeakSignalToNoise(ours, ReadPpmImage(ImageFile(name + ".ppm"))), LEAST_DECIBELS) << name;
+    }
 }
 
 // Where the `nth` (from 0) segment with this marker starts.
@@ -171,6 +174,7 @@ TEST(JpegDecoder, RefusesOtherShapesAndEveryCutOffFile) {
     for (const char* options : {"-progressive", "-sample 2x1", "-grayscale", "-arithmetic"})
         EXPECT_EQ(DecodeJpegImage(Convert(PhotoLikeBmp(), std::string("cjpeg ") + options), image), EFI_UNSUPPORTED)
             << options;
+    EXPECT_EQ(DecodeJpegImage(ImageFile("frame_width_0.jpg"), image), EFI_UNSUPPORTED);
 
     const Bytes whole = Convert(TwoColorBmp(20, 20), "cjpeg");
     // A table under an id that no component reads, or of 16-bit values, leaves one that a component reads undefined.
@@ -181,6 +185,22 @@ TEST(JpegDecoder, RefusesOtherShapesAndEveryCutOffFile) {
         Bytes file = whole;
         file[SegmentOffset(file, marker, nth) + TABLE_ID] = id;
         EXPECT_EQ(DecodeJpegImage(file, image), EFI_UNSUPPORTED) << int(id);
+    }
+    // A frame of no height, components that name tables that the file does not define, and a scan whose components
+    // are not the frame's, each by the byte that says so.
+    constexpr size_t HEIGHT = 5;
+    constexpr size_t CR_QUANTIZATION = 18;
+    constexpr size_t CB_ID = 7;
+    constexpr size_t Y_HUFFMAN = 6;
+    const std::tuple<uint8_t, size_t, Bytes> fields[] = {
+        {JPEG_MARKER_SOF0, HEIGHT, {0, 0}},         {JPEG_MARKER_SOF0, CR_QUANTIZATION, {3}},
+        {JPEG_MARKER_SOF0, CR_QUANTIZATION, {255}}, {JPEG_MARKER_SOS, Y_HUFFMAN, {0x33}},
+        {JPEG_MARKER_SOS, Y_HUFFMAN, {0x02}},       {JPEG_MARKER_SOS, CB_ID, {9}},
+    };
+    for (const auto& [marker, offset, bytes] : fields) {
+        Bytes file = whole;
+        std::copy(bytes.begin(), bytes.end(), file.begin() + SegmentOffset(file, marker) + offset);
+        EXPECT_EQ(DecodeJpegImage(file, image), EFI_UNSUPPORTED) << int(marker) << " +" << offset;
     }
     // Every table is there, but the first scan holds the luminance alone.
     const Bytes firstScan(whole.begin() + SegmentOffset(whole, JPEG_MARKER_SOS) + SCAN_HEADER_SIZE, whole.end() - 2);
