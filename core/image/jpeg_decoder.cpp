@@ -44,6 +44,17 @@ public:
     bool HasEnded() const { return m_reachedEndMarker || m_cutOff; }
     bool IsCutOff() const { return m_cutOff; }
 
+    // Whether at least `count` bytes of data come before the end marker or the end of the file. Reads them.
+    bool HasBytes(uint64_t count) {
+        for (uint64_t i = 0; i < count; ++i) {
+            NextByte();
+            if (HasEnded()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
 private:
     uint8_t NextByte() {
         while (!HasEnded()) {
@@ -82,11 +93,15 @@ struct HuffmanValue {
     int16_t value = 0;
 };
 
+size_t BlocksPerSide(const JpegFile& jpeg) {
+    return jpeg.sampling == JpegSampling::HalfChroma ? 2 : 1;
+}
+
 class ScanDecoder {
 public:
     ScanDecoder(const JpegFile& jpeg, std::span<Pixel> output, size_t stride)
         : m_jpeg(jpeg), m_output(output), m_stride(stride), m_rows(stride == 0 ? 0 : output.size() / stride),
-          m_blocksPerSide(jpeg.sampling == JpegSampling::HalfChroma ? 2 : 1), m_bits(jpeg.scan) {}
+          m_blocksPerSide(BlocksPerSide(jpeg)), m_bits(jpeg.scan) {}
 
     bool DecodeJpegMcus() {
         const size_t side = m_blocksPerSide * JPEG_BLOCK_SIDE;
@@ -203,7 +218,30 @@ private:
     Predictors m_predictors{};
 };
 
+// A symbol takes at least the bits of the table's shortest code, and one that matches no code takes the longest.
+uint64_t LeastBitsPerSymbol(std::span<const HUFFMAN_CODE_ENTRY> table) {
+    return std::min(table.front().length, JPEG_MAX_CODE_LENGTH);
+}
+
+// A block holds a DC symbol and at least one AC symbol.
+uint64_t LeastBitsPerBlock(const JpegFile& jpeg, const JpegComponent& component) {
+    return LeastBitsPerSymbol(jpeg.dc[component.dc]) + LeastBitsPerSymbol(jpeg.ac[component.ac]);
+}
+
 } // namespace
+
+bool CanDecodeJpeg(const JpegFile& jpeg) {
+    if (jpeg.sampling == JpegSampling::Unsupported) {
+        return false;
+    }
+    const size_t side = BlocksPerSide(jpeg) * JPEG_BLOCK_SIDE;
+    const uint64_t mcus = uint64_t{AlignUp(jpeg.width, side) / side} * (AlignUp(jpeg.height, side) / side);
+    const uint64_t lumaBlocks = BlocksPerSide(jpeg) * BlocksPerSide(jpeg);
+    const uint64_t bitsPerMcu = lumaBlocks * LeastBitsPerBlock(jpeg, jpeg.components[0]) +
+                                LeastBitsPerBlock(jpeg, jpeg.components[1]) +
+                                LeastBitsPerBlock(jpeg, jpeg.components[2]);
+    return BitReader(jpeg.scan).HasBytes((mcus * bitsPerMcu + 7) / 8);
+}
 
 bool DecodeJpegScan(const JpegFile& jpeg, std::span<Pixel> output, size_t stride) {
     return jpeg.sampling != JpegSampling::Unsupported && ScanDecoder(jpeg, output, stride).DecodeJpegMcus();
@@ -213,7 +251,7 @@ EFI_STATUS DecodeJpegImage(std::span<const uint8_t> file, DecodedImage& image, s
     JpegFile jpeg;
     // The size limit counts whole MCUs of the largest kind, so that it does not depend on the sampling.
     constexpr size_t LARGEST_MCU_SIDE = 2 * JPEG_BLOCK_SIDE;
-    if (!ParseJpegMarkers(file, jpeg) || jpeg.sampling == JpegSampling::Unsupported ||
+    if (!ParseJpegMarkers(file, jpeg) || !CanDecodeJpeg(jpeg) ||
         uint64_t{AlignUp(jpeg.width, LARGEST_MCU_SIDE)} * AlignUp(jpeg.height, LARGEST_MCU_SIDE) >=
             DecodedImage::PIXEL_LIMIT) {
         return EFI_UNSUPPORTED;

@@ -205,7 +205,7 @@ bool DecodePng(std::span<const uint8_t> file, SkBitmap& bitmap) {
 // The boot logo's decoder, held to plain JFIF files without restart intervals.
 bool DecodeJpegImageRgb(std::span<const uint8_t> file, SkBitmap& bitmap) {
     const auto jpeg = std::make_unique<JpegFile>();
-    if (!ParseJpegMarkers(file, *jpeg) || !jpeg->hasJfifMarker || jpeg->hasRestartSegment ||
+    if (!ParseJpegMarkers(file, *jpeg) || !jpeg->hasJfifMarker || jpeg->hasRestartSegment || !CanDecodeJpeg(*jpeg) ||
         !AllocatePicture(bitmap, jpeg->width, jpeg->height, true)) {
         return false;
     }

@@ -212,6 +212,37 @@ TEST(JpegDecoder, RefusesOtherShapesAndEveryCutOffFile) {
         EXPECT_EQ(DecodeJpegImage(ToBytes(ByteSpan(whole).first(size)), image), EFI_UNSUPPORTED) << size;
 }
 
+// Each block takes at least the bits of its shortest DC and AC codes, so a scan shorter than that for every block of
+// the frame is no whole picture and gets no pixels. The first file claims 8192 x 8192 pixels over two bytes of scan;
+// the others are a real scan under a frame that claims more than it holds, with and without its end marker.
+TEST(JpegDecoder, RefusesAScanTooShortForItsFrameBeforeAllocatingPixels) {
+    constexpr size_t LARGEST_EXPECTED_BLOCK = 64 * 1024;
+    constexpr size_t HEIGHT = 5;
+    Bytes claimsMore = Convert(TwoColorBmp(64, 64), "cjpeg -sample 2x2");
+    claimsMore[SegmentOffset(claimsMore, JPEG_MARKER_SOF0) + HEIGHT] = 0x10; // 4,160 rows
+    const Bytes withoutEnd(claimsMore.begin(), claimsMore.end() - 2);
+    for (const Bytes& file : {ImageFile("claims_8192_square_in_625_bytes.jpg"), claimsMore, withoutEnd}) {
+        DecodedImage image;
+        ResetHeapPeak();
+        EXPECT_EQ(DecodeJpegImage(file, image), EFI_UNSUPPORTED) << file.size();
+        EXPECT_LT(LargestHeapBlock(), LARGEST_EXPECTED_BLOCK) << file.size();
+    }
+}
+
+// A flat picture takes the fewest bits that an encoder can give its blocks: one for the DC and one for the AC code,
+// once the tables hold just the codes that it uses.
+TEST(JpegDecoder, DecodesTheFlattestPictureThatAnEncoderMakes) {
+    DecodedImage flat;
+    flat.Allocate(1001, 999);
+    std::fill(flat.pixels.begin(), flat.pixels.end(), ToPixel(0x808080));
+    for (const char* sampling : {"1x1", "2x2"}) {
+        const Bytes jpeg = Convert(ToBytes(EncodeBmpImage(flat)), std::string("cjpeg -optimize -sample ") + sampling);
+        DecodedImage image;
+        ASSERT_EQ(DecodeJpegImage(jpeg, image), EFI_SUCCESS) << sampling;
+        EXPECT_LE(ColorDistance(image.pixels.back(), ToPixel(0x808080)), 2) << sampling;
+    }
+}
+
 // The first MCU's data is all ones, which no canonical code uses. Each of its symbols fails after 16 bits, its six
 // blocks take 24 bytes, and the next restart marker brings the decoder back in step.
 TEST(JpegDecoder, DamagedScanDataOnlySpoilsItsRestartInterval) {

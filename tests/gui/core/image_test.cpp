@@ -7,6 +7,7 @@
 #include "tests/host/memory.h"
 #include "tests/host/storage.h"
 #include "tests/support/gui_fixture.h"
+#include "tests/support/test_images.h"
 
 #include "SkBitmap.h"
 #include "SkColorPriv.h"
@@ -153,6 +154,40 @@ TEST_F(Images, PngChunkLongerThanTheFileIsRefusedWithoutAllocatingIt) {
     ResetHeapPeak();
     EXPECT_EQ(DecodePicture(file), nullptr);
     EXPECT_LT(LargestHeapBlock(), LARGEST_EXPECTED_BLOCK);
+}
+
+// The luminance of the first file names the second pair of Huffman tables and the chrominance the first. The others
+// claim 8192 x 8192 and 4096 x 4096 pixels over a scan of two bytes, and a width of 0.
+TEST_F(Images, JpegIsDrawnAsAnIndependentDecoderDrawsItOrRefused) {
+    const auto file = [](const std::string& name) {
+        return ReadHostFile(SourcePath("tests/core/image/files/" + name));
+    };
+    constexpr double LEAST_DECIBELS = 44;
+    const std::unique_ptr<SkBitmap> bitmap = DecodePicture(file("components_name_swapped_tables.jpg"));
+    ASSERT_NE(bitmap, nullptr);
+    DecodedImage ours;
+    ASSERT_EQ(ours.Allocate(bitmap->width(), bitmap->height()), EFI_SUCCESS);
+    for (size_t i = 0; i < ours.pixels.size(); ++i) {
+        const SkPMColor color = *bitmap->getAddr32(static_cast<int>(i % ours.width), static_cast<int>(i / ours.width));
+        ours.pixels[i] = {.Blue = static_cast<uint8_t>(SkGetPackedB32(color)),
+                          .Green = static_cast<uint8_t>(SkGetPackedG32(color)),
+                          .Red = static_cast<uint8_t>(SkGetPackedR32(color)),
+                          .Reserved = 0};
+    }
+    EXPECT_GE(PeakSignalToNoise(ours, ReadPpmImage(file("components_name_swapped_tables.ppm"))), LEAST_DECIBELS);
+
+    constexpr size_t LARGEST_EXPECTED_BLOCK = 64 * 1024;
+    constexpr size_t FRAME_HEIGHT = 163; // in the hand-made files, with the width after it
+    const Bytes claimsLargest = file("claims_8192_square_in_625_bytes.jpg");
+    Bytes claimsLarge = claimsLargest;
+    for (const size_t at : {FRAME_HEIGHT, FRAME_HEIGHT + 2}) {
+        claimsLarge[at] = 0x10;
+    }
+    for (const Bytes& refused : {claimsLargest, claimsLarge, file("frame_width_0.jpg")}) {
+        ResetHeapPeak();
+        EXPECT_EQ(DecodePicture(refused), nullptr) << refused.size();
+        EXPECT_LT(LargestHeapBlock(), LARGEST_EXPECTED_BLOCK) << refused.size();
+    }
 }
 
 TEST_F(Images, UnsupportedAndTruncatedFilesAreRefused) {
