@@ -7,14 +7,12 @@
 #include "tests/host/memory.h"
 #include "tests/host/storage.h"
 #include "tests/support/gui_fixture.h"
+#include "tests/support/png_files.h"
 #include "tests/support/test_images.h"
 
 #include "SkBitmap.h"
 #include "SkColorPriv.h"
 #include "SkStream.h"
-
-#include <png.h>
-#include <zlib.h>
 
 #include <sstream>
 
@@ -193,45 +191,6 @@ TEST_F(Images, JpegIsDrawnAsAnIndependentDecoderDrawsItOrRefused) {
     }
 }
 
-// Made by libpng's own writer: 8-bit RGB of a pattern that no two neighbours share.
-SkPMColor PatternAt(int x, int y) {
-    return SkPackARGB32(SK_AlphaOPAQUE, static_cast<U8CPU>(x * 16 + 8), static_cast<U8CPU>(y * 16 + 8),
-                        static_cast<U8CPU>(x * 7 + y * 3));
-}
-
-Bytes WritePatternPng(int width, int height, bool interlaced) {
-    Bytes file;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(
-        png, &file,
-        [](png_structp writer, png_bytep data, size_t size) {
-            auto& output = *static_cast<Bytes*>(png_get_io_ptr(writer));
-            output.insert(output.end(), data, data + size);
-        },
-        nullptr);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::vector<Bytes> rows;
-    std::vector<png_bytep> rowPointers;
-    for (int y = 0; y < height; ++y) {
-        Bytes& row = rows.emplace_back();
-        for (int x = 0; x < width; ++x) {
-            const SkPMColor color = PatternAt(x, y);
-            row.insert(row.end(),
-                       {static_cast<uint8_t>(SkGetPackedR32(color)), static_cast<uint8_t>(SkGetPackedG32(color)),
-                        static_cast<uint8_t>(SkGetPackedB32(color))});
-        }
-    }
-    for (Bytes& row : rows) {
-        rowPointers.push_back(row.data());
-    }
-    png_set_rows(png, info, rowPointers.data());
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return file;
-}
-
 testing::AssertionResult ShowsPattern(const SkBitmap* bitmap, int width, int height) {
     if (!bitmap || bitmap->dimensions() != SkISize::Make(width, height)) {
         return testing::AssertionFailure() << "not decoded in its size";
@@ -260,127 +219,25 @@ TEST_F(Images, PngOfEverySmallSizeEndsAtItsLastRow) {
     }
 }
 
-void PutBigEndian32(std::span<uint8_t> bytes, uint32_t value) {
-    ByteWriter(bytes).U32BigEndian(value);
-}
-
-Bytes PngChunk(const std::string& type, const Bytes& data) {
-    Bytes chunk(sizeof(uint32_t));
-    PutBigEndian32(chunk, static_cast<uint32_t>(data.size()));
-    chunk.insert(chunk.end(), type.begin(), type.end());
-    chunk.insert(chunk.end(), data.begin(), data.end());
-    const uint32_t checksum = crc32(0, &chunk[sizeof(uint32_t)], static_cast<uInt>(chunk.size() - sizeof(uint32_t)));
-    chunk.resize(chunk.size() + sizeof(uint32_t));
-    PutBigEndian32(std::span(chunk).last(sizeof(uint32_t)), checksum);
-    return chunk;
-}
-
-// A zlib stream, made a piece at a time.
-class ZlibStream {
-public:
-    ZlibStream() { EXPECT_EQ(deflateInit(&m_stream, Z_BEST_COMPRESSION), Z_OK); }
-    ~ZlibStream() { deflateEnd(&m_stream); }
-
-    Bytes Add(const Bytes& input, int flush) {
-        Bytes output(deflateBound(&m_stream, input.size()) + 64);
-        m_stream.next_in = const_cast<Bytef*>(input.data());
-        m_stream.avail_in = static_cast<uInt>(input.size());
-        m_stream.next_out = output.data();
-        m_stream.avail_out = static_cast<uInt>(output.size());
-        EXPECT_EQ(deflate(&m_stream, flush), flush == Z_FINISH ? Z_STREAM_END : Z_OK);
-        output.resize(output.size() - m_stream.avail_out);
-        return output;
-    }
-
-private:
-    z_stream m_stream{};
-};
-
-Bytes Compressed(const Bytes& data) {
-    return ZlibStream().Add(data, Z_FINISH);
-}
-
-// After the signature and the header.
-constexpr size_t PNG_FIRST_CHUNK = 33;
-
 // Text that inflates to far more than the file holds: 1,000 chunks of 8 MiB each, and one of each compressed kind
-// that libpng would keep a copy of.
+// whose text libpng would keep a copy of.
 TEST_F(Images, PngTextIsNeverInflated) {
     constexpr size_t LARGEST_EXPECTED_BLOCK = 1024 * 1024;
-    const Bytes keyword = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0};
-    // The keyword, the compression method, and for international text also the flag, the language and the keyword
-    // translated.
-    const auto text = [&](size_t size, Bytes fields) {
-        const Bytes compressed = Compressed(Bytes(size));
-        fields.insert(fields.begin(), keyword.begin(), keyword.end());
-        fields.insert(fields.end(), compressed.begin(), compressed.end());
-        return fields;
-    };
-    const Bytes largeChunk = PngChunk("zTXt", text(8 * 1024 * 1024, {0}));
-    Bytes thousandTexts;
-    for (int i = 0; i < 1000; ++i) {
-        thousandTexts.insert(thousandTexts.end(), largeChunk.begin(), largeChunk.end());
-    }
-    Bytes keptTexts = PngChunk("zTXt", text(4 * 1024 * 1024, {0}));
-    const Bytes internationalText = PngChunk("iTXt", text(4 * 1024 * 1024, {1, 0, 0, 0}));
+    constexpr size_t KEPT_TEXT = 4 * 1024 * 1024;
+    Bytes keptTexts = CompressedTextChunk("zTXt", KEPT_TEXT);
+    const Bytes internationalText = CompressedTextChunk("iTXt", KEPT_TEXT);
     keptTexts.insert(keptTexts.end(), internationalText.begin(), internationalText.end());
-
-    const Bytes picture = WritePatternPng(4, 4, false);
-    for (const Bytes& texts : {thousandTexts, keptTexts}) {
-        Bytes file = picture;
-        file.insert(file.begin() + PNG_FIRST_CHUNK, texts.begin(), texts.end());
+    for (const Bytes& file : {PngWithThousandTexts(), PatternPngWith(4, 4, keptTexts)}) {
         ResetHeapPeak();
         EXPECT_TRUE(ShowsPattern(DecodePicture(file).get(), 4, 4)) << file.size();
         EXPECT_LT(LargestHeapBlock(), LARGEST_EXPECTED_BLOCK) << file.size();
     }
 }
 
-// The picture's one deflate stream goes on for 1 GiB of zeros past its rows, in IDAT chunks of 64 KiB, the last of
-// them with a wrong checksum: the decoder that reads no further than the chunk with the last row never sees it.
+// The last of the chunks that hold the data past the rows has a wrong checksum: a decoder that reads no further than
+// the chunk with the last row never sees it.
 TEST_F(Images, PngEndsAtItsLastRow) {
-    constexpr int SIDE = 16;
-    constexpr size_t ZEROS = 1024 * 1024;
-    constexpr size_t ZERO_RUNS = 1024;
-    constexpr size_t CHUNK_SIZE = 64 * 1024;
-    const Bytes picture = WritePatternPng(SIDE, SIDE, false);
-    const std::unique_ptr<SkBitmap> reference = DecodePicture(picture);
-    ASSERT_TRUE(ShowsPattern(reference.get(), SIDE, SIDE));
-
-    // Each run of zeros is flushed whole, so that a copy of it inflates to the same zeros wherever it stands.
-    Bytes rows;
-    for (int y = 0; y < SIDE; ++y) {
-        rows.push_back(0);
-        for (int x = 0; x < SIDE; ++x) {
-            const SkPMColor color = PatternAt(x, y);
-            rows.insert(rows.end(),
-                        {static_cast<uint8_t>(SkGetPackedR32(color)), static_cast<uint8_t>(SkGetPackedG32(color)),
-                         static_cast<uint8_t>(SkGetPackedB32(color))});
-        }
-    }
-    const Bytes zeros(ZEROS);
-    ZlibStream stream;
-    Bytes data = stream.Add(rows, Z_FULL_FLUSH);
-    const Bytes zeroRun = stream.Add(zeros, Z_FULL_FLUSH);
-    Bytes end = stream.Add({}, Z_FINISH);
-    uLong checksum = adler32(adler32(0, nullptr, 0), rows.data(), static_cast<uInt>(rows.size()));
-    const uLong zerosChecksum = adler32(adler32(0, nullptr, 0), zeros.data(), static_cast<uInt>(zeros.size()));
-    for (size_t i = 0; i < ZERO_RUNS; ++i) {
-        data.insert(data.end(), zeroRun.begin(), zeroRun.end());
-        checksum = adler32_combine(checksum, zerosChecksum, ZEROS);
-    }
-    PutBigEndian32(std::span(end).last(sizeof(uint32_t)), static_cast<uint32_t>(checksum));
-    data.insert(data.end(), end.begin(), end.end());
-
-    Bytes file(picture.begin(), picture.begin() + PNG_FIRST_CHUNK);
-    for (size_t start = 0; start < data.size(); start += CHUNK_SIZE) {
-        const auto from = data.begin() + static_cast<ptrdiff_t>(start);
-        const Bytes chunk = PngChunk("IDAT", Bytes(from, from + std::min(CHUNK_SIZE, data.size() - start)));
-        file.insert(file.end(), chunk.begin(), chunk.end());
-    }
-    file.back() ^= 0xFF;
-    const Bytes endChunk = PngChunk("IEND", {});
-    file.insert(file.end(), endChunk.begin(), endChunk.end());
-    EXPECT_TRUE(ShowsPattern(DecodePicture(file).get(), SIDE, SIDE));
+    EXPECT_TRUE(ShowsPattern(DecodePicture(PngWithDataPastItsRows()).get(), 16, 16));
 }
 
 TEST_F(Images, UnsupportedAndTruncatedFilesAreRefused) {
