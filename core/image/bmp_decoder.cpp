@@ -55,8 +55,8 @@ std::span<const uint8_t> BmpFileAt(const uint8_t* start) {
 EFI_STATUS DecodeBmpImage(std::span<const uint8_t> file, DecodedImage& image, std::span<Pixel> buffer) {
     const std::optional<BMP_HEADER> header = ReadAt<BMP_HEADER>(file);
     if (!header || header->Signature != BMP_SIGNATURE || header->InfoSize < BMP_INFO_HEADER_SIZE ||
-        header->Compression != 0 || !IsSupportedDepth(header->BitsPerPixel) ||
-        uint64_t{header->Width} * header->Height >= DecodedImage::PIXEL_LIMIT) {
+        header->Compression != 0 || !IsSupportedDepth(header->BitsPerPixel) || header->Width == 0 ||
+        header->Height == 0 || uint64_t{header->Width} * header->Height >= DecodedImage::PIXEL_LIMIT) {
         return EFI_UNSUPPORTED;
     }
     const unsigned bits = header->BitsPerPixel;
@@ -65,7 +65,7 @@ EFI_STATUS DecodeBmpImage(std::span<const uint8_t> file, DecodedImage& image, st
         return EFI_UNSUPPORTED;
     }
     const EFI_STATUS status = image.Allocate(header->Width, header->Height, buffer);
-    if (EFI_ERROR(status) || image.pixels.empty()) {
+    if (EFI_ERROR(status)) {
         return status;
     }
 

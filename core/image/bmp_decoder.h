@@ -8,5 +8,5 @@ bool IsBmpFile(std::span<const uint8_t> file);
 std::span<const uint8_t> BmpFileAt(const uint8_t* start);
 
 // Decodes an uncompressed bottom-up BMP of 1, 4, 8, 24 or 32 bits a pixel, into `buffer` when one is given. Anything
-// else, or a file that is cut short, is EFI_UNSUPPORTED.
+// else, a file without pixels or one that is cut short, is EFI_UNSUPPORTED.
 EFI_STATUS DecodeBmpImage(std::span<const uint8_t> file, DecodedImage& image, std::span<Pixel> buffer = {});

@@ -44,6 +44,17 @@ public:
     bool HasEnded() const { return m_reachedEndMarker || m_cutOff; }
     bool IsCutOff() const { return m_cutOff; }
 
+    // Whether at least `count` bytes of data come before the end marker or the end of the file. Reads them.
+    bool HasBytes(uint64_t count) {
+        for (uint64_t i = 0; i < count; ++i) {
+            NextByte();
+            if (HasEnded()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
 private:
     uint8_t NextByte() {
         while (!HasEnded()) {
@@ -82,11 +93,15 @@ struct HuffmanValue {
     int16_t value = 0;
 };
 
+size_t BlocksPerSide(const JpegFile& jpeg) {
+    return jpeg.sampling == JpegSampling::HalfChroma ? 2 : 1;
+}
+
 class ScanDecoder {
 public:
     ScanDecoder(const JpegFile& jpeg, std::span<Pixel> output, size_t stride)
         : m_jpeg(jpeg), m_output(output), m_stride(stride), m_rows(stride == 0 ? 0 : output.size() / stride),
-          m_blocksPerSide(jpeg.sampling == JpegSampling::HalfChroma ? 2 : 1), m_bits(jpeg.scan) {}
+          m_blocksPerSide(BlocksPerSide(jpeg)), m_bits(jpeg.scan) {}
 
     bool DecodeJpegMcus() {
         const size_t side = m_blocksPerSide * JPEG_BLOCK_SIDE;
@@ -105,20 +120,16 @@ public:
     }
 
 private:
-    struct Predictors {
-        int16_t y = 0;
-        int16_t cb = 0;
-        int16_t cr = 0;
-    };
+    using Predictors = std::array<int16_t, JPEG_COMPONENT_COUNT>;
 
     void DecodeJpegMcu(size_t x, size_t y) {
         const size_t blockCount = m_blocksPerSide * m_blocksPerSide;
         std::array<Block, 4> luminance;
         for (size_t i = 0; i < blockCount; ++i) {
-            luminance[i] = DecodeJpegBlock(m_jpeg.luminance, m_predictors.y);
+            luminance[i] = DecodeJpegBlock(0);
         }
-        const Block cb = DecodeJpegBlock(m_jpeg.chrominance, m_predictors.cb);
-        const Block cr = DecodeJpegBlock(m_jpeg.chrominance, m_predictors.cr);
+        const Block cb = DecodeJpegBlock(1);
+        const Block cr = DecodeJpegBlock(2);
 
         for (size_t i = 0; i < blockCount; ++i) {
             StoreJpegBlock(x + i % m_blocksPerSide * JPEG_BLOCK_SIDE, y + i / m_blocksPerSide * JPEG_BLOCK_SIDE,
@@ -139,19 +150,22 @@ private:
         }
     }
 
-    Block DecodeJpegBlock(const JpegComponentTables& tables, int16_t& predictor) {
+    Block DecodeJpegBlock(size_t componentIndex) {
+        const JpegComponent& component = m_jpeg.components[componentIndex];
+        const auto& quantization = m_jpeg.quantization[component.quantization];
+        int16_t& predictor = m_predictors[componentIndex];
         Block block{};
         const auto store = [&](size_t index, int16_t value) {
-            block[ZIG_ZAG[index]] = static_cast<int16_t>(value * tables.quantization[index]);
+            block[ZIG_ZAG[index]] = static_cast<int16_t>(value * quantization[index]);
         };
 
         HuffmanValue last;
-        DecodeHuffmanSymbol(tables.dc, last);
+        DecodeHuffmanSymbol(m_jpeg.dc[component.dc], last);
         predictor = static_cast<int16_t>(predictor + last.value);
         store(0, predictor);
 
         for (size_t index = 1; index < JPEG_BLOCK_SIZE; ++index) {
-            DecodeHuffmanSymbol(tables.ac, last);
+            DecodeHuffmanSymbol(m_jpeg.ac[component.ac], last);
             index += last.symbol >> 4;
             if (last.symbol == END_OF_BLOCK || index >= JPEG_BLOCK_SIZE) {
                 break;
@@ -201,10 +215,33 @@ private:
     size_t m_rows;
     size_t m_blocksPerSide;
     BitReader m_bits;
-    Predictors m_predictors;
+    Predictors m_predictors{};
 };
 
+// A symbol takes at least the bits of the table's shortest code, and one that matches no code takes the longest.
+uint64_t LeastBitsPerSymbol(std::span<const HUFFMAN_CODE_ENTRY> table) {
+    return std::min(table.front().length, JPEG_MAX_CODE_LENGTH);
+}
+
+// A block holds a DC symbol and at least one AC symbol.
+uint64_t LeastBitsPerBlock(const JpegFile& jpeg, const JpegComponent& component) {
+    return LeastBitsPerSymbol(jpeg.dc[component.dc]) + LeastBitsPerSymbol(jpeg.ac[component.ac]);
+}
+
 } // namespace
+
+bool CanDecodeJpeg(const JpegFile& jpeg) {
+    if (jpeg.sampling == JpegSampling::Unsupported) {
+        return false;
+    }
+    const size_t side = BlocksPerSide(jpeg) * JPEG_BLOCK_SIDE;
+    const uint64_t mcus = uint64_t{AlignUp(jpeg.width, side) / side} * (AlignUp(jpeg.height, side) / side);
+    const uint64_t lumaBlocks = BlocksPerSide(jpeg) * BlocksPerSide(jpeg);
+    const uint64_t bitsPerMcu = lumaBlocks * LeastBitsPerBlock(jpeg, jpeg.components[0]) +
+                                LeastBitsPerBlock(jpeg, jpeg.components[1]) +
+                                LeastBitsPerBlock(jpeg, jpeg.components[2]);
+    return BitReader(jpeg.scan).HasBytes((mcus * bitsPerMcu + 7) / 8);
+}
 
 bool DecodeJpegScan(const JpegFile& jpeg, std::span<Pixel> output, size_t stride) {
     return jpeg.sampling != JpegSampling::Unsupported && ScanDecoder(jpeg, output, stride).DecodeJpegMcus();
@@ -214,7 +251,7 @@ EFI_STATUS DecodeJpegImage(std::span<const uint8_t> file, DecodedImage& image, s
     JpegFile jpeg;
     // The size limit counts whole MCUs of the largest kind, so that it does not depend on the sampling.
     constexpr size_t LARGEST_MCU_SIDE = 2 * JPEG_BLOCK_SIDE;
-    if (!ParseJpegMarkers(file, jpeg) || jpeg.sampling == JpegSampling::Unsupported ||
+    if (!ParseJpegMarkers(file, jpeg) || !CanDecodeJpeg(jpeg) ||
         uint64_t{AlignUp(jpeg.width, LARGEST_MCU_SIDE)} * AlignUp(jpeg.height, LARGEST_MCU_SIDE) >=
             DecodedImage::PIXEL_LIMIT) {
         return EFI_UNSUPPORTED;

@@ -8,9 +8,7 @@ namespace {
 
 using Bytes = std::span<const uint8_t>;
 
-constexpr size_t QUANTIZATION_TABLE_COUNT = 2;
-constexpr size_t HUFFMAN_TABLE_COUNT = 4;
-constexpr uint8_t COMPONENT_COUNT = 3;
+constexpr size_t HUFFMAN_TABLE_COUNT = 2 * JPEG_TABLE_IDS;
 
 constexpr uint8_t SAMPLED_1_BY_1 = 0x11;
 constexpr uint8_t SAMPLED_2_BY_2 = 0x22;
@@ -53,19 +51,31 @@ public:
     }
 
 private:
-    JpegComponentTables& Tables(size_t id) { return id == 0 ? m_jpeg.luminance : m_jpeg.chrominance; }
-
+    // A frame without a width is no picture, and one of height 0 leaves its height to a segment after the scan, which
+    // is not read.
     bool ParseFrame(Bytes body) {
         constexpr size_t HEIGHT = 1;
         constexpr size_t WIDTH = 3;
         constexpr size_t COUNT = 5;
         constexpr size_t COMPONENTS = 6;
         constexpr size_t COMPONENT_SIZE = 3;
-        if (body.size() < COMPONENTS + COMPONENT_COUNT * COMPONENT_SIZE || body[COUNT] != COMPONENT_COUNT) {
+        if (body.size() < COMPONENTS + JPEG_COMPONENT_COUNT * COMPONENT_SIZE || body[COUNT] != JPEG_COMPONENT_COUNT) {
             return false;
         }
         m_jpeg.height = BigEndian16(body, HEIGHT);
         m_jpeg.width = BigEndian16(body, WIDTH);
+        if (m_jpeg.width == 0 || m_jpeg.height == 0) {
+            return false;
+        }
+
+        for (size_t i = 0; i < JPEG_COMPONENT_COUNT; ++i) {
+            const Bytes component = body.subspan(COMPONENTS + i * COMPONENT_SIZE, COMPONENT_SIZE);
+            if (component[2] >= JPEG_TABLE_IDS) {
+                return false;
+            }
+            m_jpeg.components[i].id = component[0];
+            m_jpeg.components[i].quantization = component[2];
+        }
 
         const auto samplingOf = [&](size_t component) { return body[COMPONENTS + component * COMPONENT_SIZE + 1]; };
         m_jpeg.sampling = JpegSampling::Unsupported;
@@ -83,10 +93,10 @@ private:
     bool ParseQuantizationTables(Bytes body) {
         for (; !body.empty(); body = body.subspan(1 + JPEG_BLOCK_SIZE)) {
             const uint8_t id = body[0];
-            if (body.size() <= JPEG_BLOCK_SIZE || id >= QUANTIZATION_TABLE_COUNT || m_hasQuantization[id]) {
+            if (body.size() <= JPEG_BLOCK_SIZE || id >= JPEG_TABLE_IDS || m_hasQuantization[id]) {
                 return false;
             }
-            std::copy_n(&body[1], JPEG_BLOCK_SIZE, Tables(id).quantization.begin());
+            std::copy_n(&body[1], JPEG_BLOCK_SIZE, m_jpeg.quantization[id].begin());
             m_hasQuantization[id] = true;
         }
         return true;
@@ -100,7 +110,7 @@ private:
             if (slot >= HUFFMAN_TABLE_COUNT || m_hasHuffman[slot]) {
                 return false;
             }
-            const size_t used = isAc ? BuildHuffmanTable(Tables(id).ac, body) : BuildHuffmanTable(Tables(id).dc, body);
+            const size_t used = isAc ? BuildHuffmanTable(m_jpeg.ac[id], body) : BuildHuffmanTable(m_jpeg.dc[id], body);
             if (used == 0) {
                 return false;
             }
@@ -121,7 +131,7 @@ private:
 
     JpegFile& m_jpeg;
     bool m_hasFrame = false;
-    std::array<bool, QUANTIZATION_TABLE_COUNT> m_hasQuantization{};
+    std::array<bool, JPEG_TABLE_IDS> m_hasQuantization{};
     std::array<bool, HUFFMAN_TABLE_COUNT> m_hasHuffman{};
 };
 
@@ -139,9 +149,23 @@ std::optional<Bytes> TakeSegmentBody(Bytes& rest) {
     return body;
 }
 
-// The three components must come in one scan: a file that sends them one after the other is not read.
-bool IsInterleavedScan(Bytes body) {
-    return !body.empty() && body[0] == COMPONENT_COUNT;
+// The three components must come in one scan, in the order of the frame: a file that sends them one after the other
+// is not read. Each names its DC table in the high half of a byte and its AC table in the low half.
+bool ParseInterleavedScan(Bytes body, JpegFile& jpeg) {
+    constexpr size_t COMPONENT_SIZE = 2;
+    if (body.size() < 1 + JPEG_COMPONENT_COUNT * COMPONENT_SIZE || body[0] != JPEG_COMPONENT_COUNT) {
+        return false;
+    }
+    for (size_t i = 0; i < JPEG_COMPONENT_COUNT; ++i) {
+        const Bytes selector = body.subspan(1 + i * COMPONENT_SIZE, COMPONENT_SIZE);
+        JpegComponent& component = jpeg.components[i];
+        component.dc = selector[1] >> 4;
+        component.ac = selector[1] & 0x0F;
+        if (selector[0] != component.id || component.dc >= JPEG_TABLE_IDS || component.ac >= JPEG_TABLE_IDS) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -165,7 +189,7 @@ bool ParseJpegMarkers(std::span<const uint8_t> file, JpegFile& jpeg) {
         const std::optional<Bytes> body = TakeSegmentBody(file);
         if (body && marker == JPEG_MARKER_SOS) {
             jpeg.scan = file;
-            return IsInterleavedScan(*body) && parser.IsComplete();
+            return parser.IsComplete() && ParseInterleavedScan(*body, jpeg);
         }
         if (!body || !parser.Parse(marker, *body)) {
             return false;

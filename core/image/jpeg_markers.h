@@ -36,10 +36,16 @@ struct HUFFMAN_CODE_ENTRY {
     uint16_t symbol;
 };
 
-struct JpegComponentTables {
-    std::array<uint8_t, JPEG_BLOCK_SIZE> quantization; // in zig-zag order
-    std::array<HUFFMAN_CODE_ENTRY, JPEG_MAX_DC_CODES + 1> dc;
-    std::array<HUFFMAN_CODE_ENTRY, JPEG_MAX_AC_CODES + 1> ac;
+inline constexpr size_t JPEG_COMPONENT_COUNT = 3;
+// Of each kind of table, quantisation, DC and AC, a file defines the ids 0 and 1.
+inline constexpr size_t JPEG_TABLE_IDS = 2;
+
+// Which tables the blocks of one component are decoded with, by id, as the frame and the scan name them.
+struct JpegComponent {
+    uint8_t id;
+    uint8_t quantization;
+    uint8_t dc;
+    uint8_t ac;
 };
 
 enum class JpegSampling {
@@ -56,15 +62,20 @@ struct JpegFile {
     bool hasJfifMarker;
     bool hasRestartSegment;
     uint16_t restartInterval; // in MCUs; 0 for none
-    JpegComponentTables luminance;
-    JpegComponentTables chrominance;
+    // Y, Cb and Cr.
+    std::array<JpegComponent, JPEG_COMPONENT_COUNT> components;
+    // In zig-zag order.
+    std::array<std::array<uint8_t, JPEG_BLOCK_SIZE>, JPEG_TABLE_IDS> quantization;
+    std::array<std::array<HUFFMAN_CODE_ENTRY, JPEG_MAX_DC_CODES + 1>, JPEG_TABLE_IDS> dc;
+    std::array<std::array<HUFFMAN_CODE_ENTRY, JPEG_MAX_AC_CODES + 1>, JPEG_TABLE_IDS> ac;
     std::span<const uint8_t> scan; // borrowed from the file
 };
 
 bool IsJpegFile(std::span<const uint8_t> file);
 
-// False unless the file has a baseline frame of three components, one scan of all three, two quantisation tables and
-// four Huffman tables.
+// False unless the file has a baseline frame of three components and of a width and a height, one scan of all three
+// in the frame's order, two quantisation tables and four Huffman tables, and each component names tables that are
+// there.
 bool ParseJpegMarkers(std::span<const uint8_t> file, JpegFile& jpeg);
 
 // Builds `table` from a DHT table that starts at its class byte. Returns the bytes used, or 0 when they are cut short

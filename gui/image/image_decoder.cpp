@@ -21,7 +21,6 @@ constexpr int MAX_PICTURE_SIDE = 8192;
 constexpr int MAX_PICTURE_PIXELS = 4096 * 4096;
 
 constexpr uint8_t PNG_SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr uint8_t PNG_END_CHUNK[] = {'I', 'E', 'N', 'D'};
 constexpr size_t PNG_CHUNK_TYPE_SIZE = 4;
 constexpr size_t PNG_CHUNK_HEADER_SIZE = sizeof(uint32_t) + PNG_CHUNK_TYPE_SIZE;
 constexpr size_t PNG_CHUNK_CRC_SIZE = sizeof(uint32_t);
@@ -87,38 +86,28 @@ bool DecodeWithSkia(std::span<const uint8_t> file, SkBitmap& bitmap) {
            codec->getPixels(bitmap.info(), bitmap.getPixels(), bitmap.rowBytes()) == SkCodec::kSuccess;
 }
 
-// libpng takes an ancillary chunk's stated length for what it must allocate, however little of the file follows. So
-// each chunk up to the end chunk must fit in what is left of the file, with its checksum, before libpng sees any.
-bool HasPngChunksWithinFile(std::span<const uint8_t> file) {
-    ByteReader reader(file);
-    reader.Skip(sizeof(PNG_SIGNATURE));
-    while (reader.Remaining() >= PNG_CHUNK_HEADER_SIZE) {
-        const uint32_t length = reader.U32BigEndian();
-        const bool isEnd = SameBytes(reader.Bytes(PNG_CHUNK_TYPE_SIZE), PNG_END_CHUNK);
-        if (length > reader.Remaining() || reader.Remaining() - length < PNG_CHUNK_CRC_SIZE) {
-            return false;
-        }
-        if (isEnd) {
-            break;
-        }
-        reader.Skip(length + PNG_CHUNK_CRC_SIZE);
+// The size of the chunk at the start of `rest`, with its length field, type and checksum; 0 when it does not fit in
+// what is left of the file.
+size_t PngChunkSize(std::span<const uint8_t> rest) {
+    ByteReader reader(rest);
+    const uint32_t length = reader.U32BigEndian();
+    if (!reader.Ok() || reader.Remaining() < PNG_CHUNK_TYPE_SIZE + PNG_CHUNK_CRC_SIZE ||
+        length > reader.Remaining() - PNG_CHUNK_TYPE_SIZE - PNG_CHUNK_CRC_SIZE) {
+        return 0;
     }
-    return true;
+    return PNG_CHUNK_HEADER_SIZE + length + PNG_CHUNK_CRC_SIZE;
 }
 
-struct PngSource {
-    std::span<const uint8_t> file;
-    size_t position;
+// Setup shows no text of a picture, and a compressed one may inflate to any size. libpng takes a list of chunk types
+// with a 0 after each.
+constexpr png_byte PNG_TEXT_CHUNKS[] = "tEXt\0zTXt\0iTXt";
+constexpr int PNG_TEXT_CHUNK_COUNT = sizeof(PNG_TEXT_CHUNKS) / (PNG_CHUNK_TYPE_SIZE + 1);
+
+struct PngDecode {
+    SkBitmap& bitmap;
+    int lastPass = 0;
+    bool hasAllRows = false;
 };
-
-void ReadPngBytes(png_structp png, png_bytep destination, size_t size) {
-    auto& source = *static_cast<PngSource*>(png_get_io_ptr(png));
-    if (size > source.file.size() - source.position) {
-        png_error(png, "file ends early");
-    }
-    CopyBytes({destination, size}, source.file.subspan(source.position, size));
-    source.position += size;
-}
 
 [[noreturn]] void LeavePngDecode(png_structp png, png_const_charp /*message*/) {
     png_longjmp(png, 1);
@@ -152,26 +141,54 @@ bool SetPngTransforms(png_structp png, png_infop info) {
     return opaque;
 }
 
-// libpng reports every fault by a long jump back to the start of this function, so nothing on the way may own
-// memory: the bitmap belongs to the caller, and libpng frees its own buffers with its structures.
-bool ReadPngPixels(png_structp png, png_infop info, SkBitmap& bitmap) {
+PngDecode& PngDecodeOf(png_structp png) {
+    return *static_cast<PngDecode*>(png_get_progressive_ptr(png));
+}
+
+void StartPngRows(png_structp png, png_infop info) {
+    PngDecode& decode = PngDecodeOf(png);
+    const bool opaque = SetPngTransforms(png, info);
+    decode.lastPass = png_set_interlace_handling(png) - 1;
+    png_read_update_info(png, info);
+    if (!AllocatePicture(decode.bitmap, static_cast<int>(png_get_image_width(png, info)),
+                         static_cast<int>(png_get_image_height(png, info)), opaque)) {
+        png_error(png, "picture too large");
+    }
+}
+
+// Each pass of an interlaced file goes over every row and adds its pixels to what the earlier passes left in the
+// bitmap; a row that a pass does not touch comes without pixels.
+void StorePngRow(png_structp png, png_bytep row, png_uint_32 y, int pass) {
+    PngDecode& decode = PngDecodeOf(png);
+    png_progressive_combine_row(png, static_cast<png_bytep>(decode.bitmap.getAddr(0, static_cast<int>(y))), row);
+    if (pass == decode.lastPass && y + 1 == static_cast<png_uint_32>(decode.bitmap.height())) {
+        decode.hasAllRows = true;
+    }
+}
+
+// libpng gets the file a chunk at a time, each only when it fits in the file (libpng takes an ancillary chunk's
+// stated length for what it must allocate, however little of the file follows), and nothing after the chunk that
+// completes the last row: neither compressed data past the rows nor the chunks that follow cost anything, whatever
+// they claim. libpng reports every fault by a long jump back to the start of this function, so nothing on the way
+// may own memory: the bitmap belongs to the caller, and libpng frees its own buffers with its structures.
+bool ReadPngPixels(png_structp png, png_infop info, std::span<const uint8_t> file, const PngDecode& decode) {
     if (setjmp(png_jmpbuf(png)) != 0) {
         return false;
     }
     png_set_user_limits(png, MAX_PICTURE_SIDE, MAX_PICTURE_SIDE);
-    png_read_info(png, info);
-    const bool opaque = SetPngTransforms(png, info);
-    const int passes = png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    if (!AllocatePicture(bitmap, static_cast<int>(png_get_image_width(png, info)),
-                         static_cast<int>(png_get_image_height(png, info)), opaque)) {
-        return false;
-    }
-    // Each pass of an interlaced file adds its pixels to the rows that the earlier passes left in the bitmap.
-    for (int pass = 0; pass < passes; ++pass) {
-        for (int y = 0; y < bitmap.height(); ++y) {
-            png_read_row(png, static_cast<png_bytep>(bitmap.getAddr(0, y)), nullptr);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, PNG_TEXT_CHUNKS, PNG_TEXT_CHUNK_COUNT);
+    // libpng only reads what it is handed.
+    const auto feed = [&](std::span<const uint8_t> piece) {
+        png_process_data(png, info, const_cast<png_bytep>(piece.data()), piece.size());
+    };
+    feed(file.first(sizeof(PNG_SIGNATURE)));
+    for (std::span<const uint8_t> rest = file.subspan(sizeof(PNG_SIGNATURE)); !decode.hasAllRows;) {
+        const size_t size = PngChunkSize(rest);
+        if (size == 0) {
+            return false;
         }
+        feed(rest.first(size));
+        rest = rest.subspan(size);
     }
     return true;
 }
@@ -185,16 +202,13 @@ void PremultiplyPixels(SkBitmap& bitmap) {
 }
 
 bool DecodePng(std::span<const uint8_t> file, SkBitmap& bitmap) {
-    if (!HasPngChunksWithinFile(file)) {
-        return false;
-    }
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, LeavePngDecode, IgnorePngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    PngSource source{file, 0};
+    PngDecode decode{.bitmap = bitmap};
     if (info) {
-        png_set_read_fn(png, &source, ReadPngBytes);
+        png_set_progressive_read_fn(png, &decode, StartPngRows, StorePngRow, nullptr);
     }
-    const bool decoded = info && ReadPngPixels(png, info, bitmap);
+    const bool decoded = info && ReadPngPixels(png, info, file, decode);
     png_destroy_read_struct(&png, &info, nullptr);
     if (decoded && !bitmap.isOpaque()) {
         PremultiplyPixels(bitmap);
@@ -205,7 +219,7 @@ bool DecodePng(std::span<const uint8_t> file, SkBitmap& bitmap) {
 // The boot logo's decoder, held to plain JFIF files without restart intervals.
 bool DecodeJpegImageRgb(std::span<const uint8_t> file, SkBitmap& bitmap) {
     const auto jpeg = std::make_unique<JpegFile>();
-    if (!ParseJpegMarkers(file, *jpeg) || !jpeg->hasJfifMarker || jpeg->hasRestartSegment ||
+    if (!ParseJpegMarkers(file, *jpeg) || !jpeg->hasJfifMarker || jpeg->hasRestartSegment || !CanDecodeJpeg(*jpeg) ||
         !AllocatePicture(bitmap, jpeg->width, jpeg->height, true)) {
         return false;
     }

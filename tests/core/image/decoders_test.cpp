@@ -63,6 +63,8 @@ TEST(BmpDecoder, RefusesWhatItCannotRead) {
         SmallBmp(8, rows, [](BMP_HEADER& header) { header.Compression = 1; }),
         SmallBmp(8, rows, [](BMP_HEADER& header) { header.Height = -2; }),
         SmallBmp(8, rows, [](BMP_HEADER& header) { header.PixelOffset = UINT32_MAX; }),
+        SmallBmp(8, rows, [](BMP_HEADER& header) { header.Width = 0; }),
+        SmallBmp(8, rows, [](BMP_HEADER& header) { header.Height = 0; }),
     };
     const size_t blocks = PoolBlockCount();
     for (const Bytes& file : files) {
@@ -119,7 +121,7 @@ Bytes PhotoLikeBmp() {
 
 TEST(JpegDecoder, StaysCloseToAnIndependentDecoder) {
     for (const char* options : {"-sample 1x1 -quality 95", "-sample 2x2", "-sample 2x2 -restart 4B",
-                                "-sample 1x1 -restart 1 -optimize", "-quality 20 -baseline"}) {
+                                "-sample 1x1 -restart 1 -optimize", "-quality 20 -baseline", "-qslots 1,0,0"}) {
         const Bytes jpeg = Convert(PhotoLikeBmp(), std::string("cjpeg ") + options);
         DecodedImage ours;
         DecodedImage theirs;
@@ -136,12 +138,15 @@ TEST(JpegDecoder, StaysCloseToAnIndependentDecoder) {
     }
 }
 
-// At quality 100 the quantisation hardly loses anything, so what remains is how the transform rounds.
+// At quality 100 the quantisation hardly loses anything, so what remains is how the transform rounds. In the second
+// file the luminance names the second pair of Huffman tables and the chrominance the first.
 TEST(JpegDecoder, RoundsAsCloselyAsAnIndependentDecoderAtFullQuality) {
     constexpr double LEAST_DECIBELS = 44;
-    DecodedImage ours;
-    ASSERT_EQ(DecodeJpegImage(ImageFile("setup_screen_q100.jpg"), ours), EFI_SUCCESS);
-    EXPECT_GE(PeakSignalToNoise(ours, ReadPpmImage(ImageFile("setup_screen_q100.ppm"))), LEAST_DECIBELS);
+    for (const std::string name : {"setup_screen_q100", "components_name_swapped_tables"}) {
+        DecodedImage ours;
+        ASSERT_EQ(DecodeJpegImage(ImageFile(name + ".jpg"), ours), EFI_SUCCESS) << name;
+        EXPECT_GE(PeakSignalToNoise(ours, ReadPpmImage(ImageFile(name + ".ppm"))), LEAST_DECIBELS) << name;
+    }
 }
 
 // Where the `nth` (from 0) segment with this marker starts.
@@ -169,6 +174,7 @@ TEST(JpegDecoder, RefusesOtherShapesAndEveryCutOffFile) {
     for (const char* options : {"-progressive", "-sample 2x1", "-grayscale", "-arithmetic"})
         EXPECT_EQ(DecodeJpegImage(Convert(PhotoLikeBmp(), std::string("cjpeg ") + options), image), EFI_UNSUPPORTED)
             << options;
+    EXPECT_EQ(DecodeJpegImage(ImageFile("frame_width_0.jpg"), image), EFI_UNSUPPORTED);
 
     const Bytes whole = Convert(TwoColorBmp(20, 20), "cjpeg");
     // A table under an id that no component reads, or of 16-bit values, leaves one that a component reads undefined.
@@ -180,6 +186,22 @@ TEST(JpegDecoder, RefusesOtherShapesAndEveryCutOffFile) {
         file[SegmentOffset(file, marker, nth) + TABLE_ID] = id;
         EXPECT_EQ(DecodeJpegImage(file, image), EFI_UNSUPPORTED) << int(id);
     }
+    // A frame of no height, components that name tables that the file does not define, and a scan whose components
+    // are not the frame's, each by the byte that says so.
+    constexpr size_t HEIGHT = 5;
+    constexpr size_t CR_QUANTIZATION = 18;
+    constexpr size_t CB_ID = 7;
+    constexpr size_t Y_HUFFMAN = 6;
+    const std::tuple<uint8_t, size_t, Bytes> fields[] = {
+        {JPEG_MARKER_SOF0, HEIGHT, {0, 0}},         {JPEG_MARKER_SOF0, CR_QUANTIZATION, {3}},
+        {JPEG_MARKER_SOF0, CR_QUANTIZATION, {255}}, {JPEG_MARKER_SOS, Y_HUFFMAN, {0x33}},
+        {JPEG_MARKER_SOS, Y_HUFFMAN, {0x02}},       {JPEG_MARKER_SOS, CB_ID, {9}},
+    };
+    for (const auto& [marker, offset, bytes] : fields) {
+        Bytes file = whole;
+        std::copy(bytes.begin(), bytes.end(), file.begin() + SegmentOffset(file, marker) + offset);
+        EXPECT_EQ(DecodeJpegImage(file, image), EFI_UNSUPPORTED) << int(marker) << " +" << offset;
+    }
     // Every table is there, but the first scan holds the luminance alone.
     const Bytes firstScan(whole.begin() + SegmentOffset(whole, JPEG_MARKER_SOS) + SCAN_HEADER_SIZE, whole.end() - 2);
     const Bytes luminanceScan = {JPEG_MARKER_PREFIX, JPEG_MARKER_SOS, 0, 8, 1, 1, 0x00, 0, 63, 0};
@@ -188,6 +210,37 @@ TEST(JpegDecoder, RefusesOtherShapesAndEveryCutOffFile) {
     constexpr size_t END_MARKER_SIZE = 2;
     for (size_t size = 0; size < whole.size() - END_MARKER_SIZE; ++size)
         EXPECT_EQ(DecodeJpegImage(ToBytes(ByteSpan(whole).first(size)), image), EFI_UNSUPPORTED) << size;
+}
+
+// Each block takes at least the bits of its shortest DC and AC codes, so a scan shorter than that for every block of
+// the frame is no whole picture and gets no pixels. The first file claims 8192 x 8192 pixels over two bytes of scan;
+// the others are a real scan under a frame that claims more than it holds, with and without its end marker.
+TEST(JpegDecoder, RefusesAScanTooShortForItsFrameBeforeAllocatingPixels) {
+    constexpr size_t LARGEST_EXPECTED_BLOCK = 64 * 1024;
+    constexpr size_t HEIGHT = 5;
+    Bytes claimsMore = Convert(TwoColorBmp(64, 64), "cjpeg -sample 2x2");
+    claimsMore[SegmentOffset(claimsMore, JPEG_MARKER_SOF0) + HEIGHT] = 0x10; // 4,160 rows
+    const Bytes withoutEnd(claimsMore.begin(), claimsMore.end() - 2);
+    for (const Bytes& file : {ImageFile("claims_8192_square_in_625_bytes.jpg"), claimsMore, withoutEnd}) {
+        DecodedImage image;
+        ResetHeapPeak();
+        EXPECT_EQ(DecodeJpegImage(file, image), EFI_UNSUPPORTED) << file.size();
+        EXPECT_LT(LargestHeapBlock(), LARGEST_EXPECTED_BLOCK) << file.size();
+    }
+}
+
+// A flat picture takes the fewest bits that an encoder can give its blocks: one for the DC and one for the AC code,
+// once the tables hold just the codes that it uses.
+TEST(JpegDecoder, DecodesTheFlattestPictureThatAnEncoderMakes) {
+    DecodedImage flat;
+    flat.Allocate(1001, 999);
+    std::fill(flat.pixels.begin(), flat.pixels.end(), ToPixel(0x808080));
+    for (const char* sampling : {"1x1", "2x2"}) {
+        const Bytes jpeg = Convert(ToBytes(EncodeBmpImage(flat)), std::string("cjpeg -optimize -sample ") + sampling);
+        DecodedImage image;
+        ASSERT_EQ(DecodeJpegImage(jpeg, image), EFI_SUCCESS) << sampling;
+        EXPECT_LE(ColorDistance(image.pixels.back(), ToPixel(0x808080)), 2) << sampling;
+    }
 }
 
 // The first MCU's data is all ones, which no canonical code uses. Each of its symbols fails after 16 bits, its six

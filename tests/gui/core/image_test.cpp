@@ -7,6 +7,8 @@
 #include "tests/host/memory.h"
 #include "tests/host/storage.h"
 #include "tests/support/gui_fixture.h"
+#include "tests/support/png_files.h"
+#include "tests/support/test_images.h"
 
 #include "SkBitmap.h"
 #include "SkColorPriv.h"
@@ -153,6 +155,89 @@ TEST_F(Images, PngChunkLongerThanTheFileIsRefusedWithoutAllocatingIt) {
     ResetHeapPeak();
     EXPECT_EQ(DecodePicture(file), nullptr);
     EXPECT_LT(LargestHeapBlock(), LARGEST_EXPECTED_BLOCK);
+}
+
+// The luminance of the first file names the second pair of Huffman tables and the chrominance the first. The others
+// claim 8192 x 8192 and 4096 x 4096 pixels over a scan of two bytes, and a width of 0.
+TEST_F(Images, JpegIsDrawnAsAnIndependentDecoderDrawsItOrRefused) {
+    const auto file = [](const std::string& name) {
+        return ReadHostFile(SourcePath("tests/core/image/files/" + name));
+    };
+    constexpr double LEAST_DECIBELS = 44;
+    const std::unique_ptr<SkBitmap> bitmap = DecodePicture(file("components_name_swapped_tables.jpg"));
+    ASSERT_NE(bitmap, nullptr);
+    DecodedImage ours;
+    ASSERT_EQ(ours.Allocate(bitmap->width(), bitmap->height()), EFI_SUCCESS);
+    for (size_t i = 0; i < ours.pixels.size(); ++i) {
+        const SkPMColor color = *bitmap->getAddr32(static_cast<int>(i % ours.width), static_cast<int>(i / ours.width));
+        ours.pixels[i] = {.Blue = static_cast<uint8_t>(SkGetPackedB32(color)),
+                          .Green = static_cast<uint8_t>(SkGetPackedG32(color)),
+                          .Red = static_cast<uint8_t>(SkGetPackedR32(color)),
+                          .Reserved = 0};
+    }
+    EXPECT_GE(PeakSignalToNoise(ours, ReadPpmImage(file("components_name_swapped_tables.ppm"))), LEAST_DECIBELS);
+
+    constexpr size_t LARGEST_EXPECTED_BLOCK = 64 * 1024;
+    constexpr size_t FRAME_HEIGHT = 163; // in the hand-made files, with the width after it
+    const Bytes claimsLargest = file("claims_8192_square_in_625_bytes.jpg");
+    Bytes claimsLarge = claimsLargest;
+    for (const size_t at : {FRAME_HEIGHT, FRAME_HEIGHT + 2}) {
+        claimsLarge[at] = 0x10;
+    }
+    for (const Bytes& refused : {claimsLargest, claimsLarge, file("frame_width_0.jpg")}) {
+        ResetHeapPeak();
+        EXPECT_EQ(DecodePicture(refused), nullptr) << refused.size();
+        EXPECT_LT(LargestHeapBlock(), LARGEST_EXPECTED_BLOCK) << refused.size();
+    }
+}
+
+testing::AssertionResult ShowsPattern(const SkBitmap* bitmap, int width, int height) {
+    if (!bitmap || bitmap->dimensions() != SkISize::Make(width, height)) {
+        return testing::AssertionFailure() << "not decoded in its size";
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (*bitmap->getAddr32(x, y) != PatternAt(x, y)) {
+                return testing::AssertionFailure() << "wrong at " << x << ", " << y;
+            }
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// The decoder stops at the last row, which an interlaced file reaches in its last pass, whichever passes its size
+// leaves empty.
+TEST_F(Images, PngOfEverySmallSizeEndsAtItsLastRow) {
+    for (const int width : {1, 2, 3, 4, 5, 8, 9, 17}) {
+        for (const int height : {1, 2, 3, 5, 8, 9, 16}) {
+            for (const bool interlaced : {false, true}) {
+                EXPECT_TRUE(
+                    ShowsPattern(DecodePicture(WritePatternPng(width, height, interlaced)).get(), width, height))
+                    << width << " x " << height << (interlaced ? " interlaced" : "");
+            }
+        }
+    }
+}
+
+// Text that inflates to far more than the file holds: 1,000 chunks of 8 MiB each, and one of each compressed kind
+// whose text libpng would keep a copy of.
+TEST_F(Images, PngTextIsNeverInflated) {
+    constexpr size_t LARGEST_EXPECTED_BLOCK = 1024 * 1024;
+    constexpr size_t KEPT_TEXT = 4 * 1024 * 1024;
+    Bytes keptTexts = CompressedTextChunk("zTXt", KEPT_TEXT);
+    const Bytes internationalText = CompressedTextChunk("iTXt", KEPT_TEXT);
+    keptTexts.insert(keptTexts.end(), internationalText.begin(), internationalText.end());
+    for (const Bytes& file : {PngWithThousandTexts(), PatternPngWith(4, 4, keptTexts)}) {
+        ResetHeapPeak();
+        EXPECT_TRUE(ShowsPattern(DecodePicture(file).get(), 4, 4)) << file.size();
+        EXPECT_LT(LargestHeapBlock(), LARGEST_EXPECTED_BLOCK) << file.size();
+    }
+}
+
+// The last of the chunks that hold the data past the rows has a wrong checksum: a decoder that reads no further than
+// the chunk with the last row never sees it.
+TEST_F(Images, PngEndsAtItsLastRow) {
+    EXPECT_TRUE(ShowsPattern(DecodePicture(PngWithDataPastItsRows()).get(), 16, 16));
 }
 
 TEST_F(Images, UnsupportedAndTruncatedFilesAreRefused) {
