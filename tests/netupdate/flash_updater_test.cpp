@@ -220,6 +220,33 @@ TEST_F(UpdaterTest, TheToolPageOpensTheUpdaterAndItsExitButtonReturnsThere) {
     EXPECT_FALSE(GetMachine().Reset());
 }
 
+// The first press on a method chooses it, and a second one or Next goes on with it. The choice stays marked wherever
+// the focus goes, and Next waits for one.
+TEST_F(UpdaterTest, TheChosenMethodStaysMarkedAndNextGoesOnWithIt) {
+    const auto widget = [](NodeName name) { return NodeNamed(*gUpdateMethodTree, name).Widget(); };
+    const auto marks = [&] {
+        return std::pair(widget(updater_node::STORAGE_METHOD_BUTTON)->IsSelected(),
+                         widget(updater_node::INTERNET_METHOD_BUTTON)->IsSelected());
+    };
+    OpenUpdater();
+    EXPECT_EQ(marks(), std::pair(false, false));
+    EXPECT_FALSE(widget(updater_node::NEXT_BUTTON)->IsEnabled());
+    Click("Next");
+    ASSERT_TRUE(Shows("Please select the BIOS update method."));
+
+    Click("via Internet");
+    EXPECT_EQ(marks(), std::pair(false, true));
+    Click("via Storage Devices(s)");
+    EXPECT_EQ(marks(), std::pair(true, false));
+    PressKey(SCAN_RIGHT);
+    PressKey(SCAN_RIGHT);
+    ASSERT_EQ(FocusedText(), "Next");
+    EXPECT_EQ(marks(), std::pair(true, false));
+    Type("\r");
+    EXPECT_TRUE(IsShown(gFlashUpdaterTree));
+    EXPECT_FALSE(Shows("Please select the BIOS update method."));
+}
+
 TEST_F(UpdaterTest, InTheFlashUpdateBootModeTheCapsuleIsWrittenWithoutAQuestion) {
     const Bytes image = Update();
     SetBootMode(BOOT_ON_FLASH_UPDATE, image);
