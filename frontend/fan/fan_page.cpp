@@ -57,11 +57,6 @@ void SetShown(UI_NODE& node, bool shown) {
     SetState(node, shown ? WIDGET_STATE_NORMAL : WIDGET_STATE_HIDDEN);
 }
 
-void SetSelected(UI_NODE& button, bool selected) {
-    button.View->SetHot(selected);
-    button.Widget()->StoreHotFlag();
-}
-
 FAN_CURVE FromPixels(const FAN_CURVE& pixels) {
     return PixelsToCurve(pixels, FanCurveWidth(), FanCurveHeight());
 }
@@ -145,7 +140,7 @@ void ShowFanTypeSwitch() {
 void ShowMode() {
     const uint32_t mode = Edited().mode;
     for (const NodeName name : MODE_BUTTONS)
-        SetSelected(Node(name), Node(name).Item.Number == mode);
+        SetNodeSelected(Node(name), Node(name).Item.Number == mode);
     CWidget& slider = *Node(MODE_SLIDER).Widget();
     slider.SetImage(GUI_IMAGE_SET_GUID, static_cast<uint16_t>(PICTURE_FAN_MODE_SLIDERS + mode));
     slider.UpdateLook();
@@ -180,7 +175,7 @@ void ShowFan(size_t shown) {
     gShownFan = shown;
     for (size_t fan = 0; fan < FANS.size(); ++fan) {
         SetShown(EditorNode(fan), fan == shown);
-        SetSelected(*Node(FAN_SELECTOR).Children[fan], fan == shown);
+        SetNodeSelected(*Node(FAN_SELECTOR).Children[fan], fan == shown);
     }
     ShowFanTypeSwitch();
     ShowMode();

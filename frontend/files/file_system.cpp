@@ -45,7 +45,7 @@ void AddVolume(FS_VOLUME_LIST& list, EFI_HANDLE volume) {
     list.Names.push_back(name);
     list.Labels.push_back(size ? FormatText(u"%s [%d MB]", name, *size) : name);
     if (IsUsbVolume(volume)) {
-        list.UsbLabels.push_back(size ? FormatText(u"fs%d:\\ [USB %d MB]", list.UsbCount(), *size) : name);
+        list.UsbLabels.push_back(size ? FormatText(u"%s [USB %d MB]", name, *size) : name);
         list.UsbNames.push_back(name);
         list.UsbIndex.push_back(number);
     }

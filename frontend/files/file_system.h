@@ -17,10 +17,10 @@ struct FS_VOLUME_LIST {
     std::vector<std::u16string> Names;  // "fs2:\"
     std::vector<std::u16string> Labels; // "fs2:\ [512 MB]"
 
-    // The USB volumes alone. Their labels count the sticks, not the volumes.
+    // The USB volumes alone. A stick keeps its volume's name, so that every tool calls it the same.
     std::vector<size_t> UsbIndex;
     std::vector<std::u16string> UsbNames;
-    std::vector<std::u16string> UsbLabels; // "fs0:\ [USB 512 MB]"
+    std::vector<std::u16string> UsbLabels; // "fs2:\ [USB 512 MB]"
 
     size_t Count() const { return Handles.size(); }
     size_t UsbCount() const { return UsbIndex.size(); }

@@ -135,6 +135,16 @@ void UpdateNodeState(UI_NODE& node) {
     }
 }
 
+void SetNodeSelected(UI_NODE& button, bool selected) {
+    CWidget* widget = button.Widget();
+    if (widget == nullptr) {
+        return;
+    }
+    button.View->SetHot(selected);
+    widget->StoreHotFlag();
+    widget->UpdateLook();
+}
+
 void UpdateNodeValueText(UI_NODE& node) {
     CWidget* widget = node.Widget();
     if (widget == nullptr || node.DisplayStyle == DISPLAY_STYLE_NONE) {

@@ -16,3 +16,5 @@ void RegisterNodeTreeFocus(UI_NODE& root);
 void UpdateNodeState(UI_NODE& node);
 void UpdateNodeValueText(UI_NODE& node);
 void RefreshNode(UI_NODE& node);
+// Marks the button that stands for the choice made among its neighbours; the mark stays while the focus moves on.
+void SetNodeSelected(UI_NODE& button, bool selected);

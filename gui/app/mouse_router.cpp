@@ -1,6 +1,7 @@
 #include "gui/app/mouse_router.h"
 
 #include "gui/app/application.h"
+#include "gui/base/tick_count.h"
 #include "gui/view/view.h"
 
 #include <cstdlib>
@@ -8,6 +9,9 @@
 namespace {
 
 constexpr int32_t CLICK_DISTANCE = 20;
+// A second click this soon and this near to the first makes a double click with it.
+constexpr uint64_t DOUBLE_CLICK_MS = 500;
+constexpr int32_t DOUBLE_CLICK_DISTANCE = 4;
 
 // Without a reference view the position stays in screen pixels.
 MouseEvent MakeEvent(int32_t x, int32_t y, const CView* reference, CView* hit) {
@@ -80,7 +84,7 @@ void CMouseRouter::OnLeftUp(int32_t x, int32_t y) {
         if (focusIsElsewhere) {
             m_focusManager.SetFocus(&pressed);
         }
-        pressed.OnClick(MakeEvent(x, y, &pressed, hit));
+        DeliverClick(pressed, MakeEvent(x, y, &pressed, hit), {x, y});
     }
 }
 
@@ -107,6 +111,25 @@ void CMouseRouter::ResetHover() {
 
 CView* CMouseRouter::HitTest(int32_t x, int32_t y) const {
     return m_root ? m_root->HitTest(x, y) : nullptr;
+}
+
+// A third click begins the next double click. The time counts from the end of what the click did, since the second
+// click may have waited for a slow one, such as reading a folder. A click that ran a modal loop with clicks of its own
+// leaves those to count.
+void CMouseRouter::DeliverClick(CView& pressed, MouseEvent click, Point position) {
+    click.endsDoubleClick = EndsDoubleClick(position.x, position.y);
+    const uint64_t number = ++m_clickCount;
+    pressed.OnClick(click);
+    if (m_clickCount == number) {
+        m_firstClickPosition = click.endsDoubleClick ? std::nullopt : std::optional(position);
+        m_firstClickDoneMs = GetTickCountMs();
+    }
+}
+
+bool CMouseRouter::EndsDoubleClick(int32_t x, int32_t y) const {
+    return m_firstClickPosition && GetTickCountMs() - m_firstClickDoneMs <= DOUBLE_CLICK_MS &&
+           std::abs(x - m_firstClickPosition->x) <= DOUBLE_CLICK_DISTANCE &&
+           std::abs(y - m_firstClickPosition->y) <= DOUBLE_CLICK_DISTANCE;
 }
 
 bool CMouseRouter::IsClick(int32_t x, int32_t y) const {

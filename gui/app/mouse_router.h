@@ -3,6 +3,7 @@
 #include "gui/app/focus_manager.h"
 #include "gui/app/input.h"
 #include "gui/base/geometry.h"
+#include "gui/view/ui_object.h"
 
 #include <optional>
 
@@ -28,10 +29,17 @@ private:
     CMouseRouter();
     CView* HitTest(int32_t x, int32_t y) const;
     bool IsClick(int32_t x, int32_t y) const;
+    void DeliverClick(CView& pressed, MouseEvent click, Point position);
+    bool EndsDoubleClick(int32_t x, int32_t y) const;
 
     WeakRef<CView> m_root;
     WeakRef<CView> m_captured;
     WeakRef<CView> m_hovered;
     std::optional<Point> m_pressPosition;
+    // Where the click that may begin a double click was, and when what it did was done.
+    std::optional<Point> m_firstClickPosition;
+    uint64_t m_firstClickDoneMs = 0;
+    // Counts the clicks, so that one that ran a modal loop knows whether clicks were made in it.
+    uint64_t m_clickCount = 0;
     CFocusManager m_focusManager;
 };

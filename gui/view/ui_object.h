@@ -15,6 +15,8 @@ struct MouseEvent {
     int32_t y = 0;
     // The view under the pointer, or null. In a leave event, the view that is being left.
     CView* hitView = nullptr;
+    // In a click: the second of a double click. A view whose first click already did all it does ignores it.
+    bool endsDoubleClick = false;
 };
 
 // Names a class, so that a widget can recognise its relatives without run-time type information.

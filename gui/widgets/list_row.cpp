@@ -31,6 +31,12 @@ void CListRowLabel::Activate() {
     }
 }
 
+void CListRowLabel::OnClick(const MouseEvent& event) {
+    if (!event.endsDoubleClick) {
+        Activate();
+    }
+}
+
 void CListRowLabel::OnSetFocus() {
     SetFocused(true);
     UpdateLook();

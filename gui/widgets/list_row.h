@@ -15,7 +15,8 @@ public:
     void ApplyProperties(PropertyList properties) override;
     CView* GetContentView() override { return nullptr; }
     void Activate() override;
-    void OnClick(const MouseEvent&) override { Activate(); }
+    // A double click opens a row once: its second click would land on whatever the first one brought up.
+    void OnClick(const MouseEvent& event) override;
     void OnSetFocus() override;
 
 private:

@@ -24,8 +24,6 @@ namespace {
 
 using namespace updater_node;
 
-enum class UpdateMethod { None, Storage, Internet };
-
 constexpr char16_t FIRST_VOLUME[] = u"fs0:\\";
 constexpr uint8_t TPM_IN_USE = 1;
 
@@ -44,6 +42,11 @@ bool Confirm(EFI_STRING_ID title, EFI_STRING_ID text) {
 void Tell(EFI_STRING_ID title, EFI_STRING_ID text) {
     DebugPrint("Updater: %s\n", EngineText(text));
     ShowMessageBoxIds(title, text, POST_MSGBOX_OK);
+}
+
+void ChooseUpdateMethod(UpdateMethod method) {
+    gUpdateMethodChoice = method;
+    ShowChosenUpdateMethod(method);
 }
 
 void ShowUpdaterPage() {
@@ -102,7 +105,7 @@ void LeaveFlashUpdater() {
     if (IsBootModeOneOf({BOOT_ON_FLASH_UPDATE, BOOT_IN_RECOVERY_MODE}) || gPageBeforeUpdater == nullptr)
         ResetNow();
     SwitchToPage(gPageBeforeUpdater, gFocusBeforeUpdater);
-    gUpdateMethodChoice = UpdateMethod::None;
+    ChooseUpdateMethod(UpdateMethod::None);
 }
 
 // With the security device in use, a disk that it has encrypted would ask for its recovery key after the update.
@@ -207,6 +210,7 @@ EFI_STATUS FlashUpdaterMain() {
     if (!IsBootModeOneOf({BOOT_ON_FLASH_UPDATE, BOOT_IN_RECOVERY_MODE})) {
         BuildUpdateMethodPage();
         ShowPage(gUpdateMethodTree);
+        ShowChosenUpdateMethod(gUpdateMethodChoice);
         DebugPrint("Setup: dialog %s\n", EngineText(STRING_UPDATE_METHOD_TITLE));
     }
     return LogFailure(WriteUpdateRequest(false), "Updater: the update request stays set: %r\n");
@@ -302,21 +306,21 @@ void ExitFlashUpdaterAction() {
 
 void OnStorageMethodButton() {
     if (gUpdateMethodChoice != UpdateMethod::Storage) {
-        gUpdateMethodChoice = UpdateMethod::Storage;
+        ChooseUpdateMethod(UpdateMethod::Storage);
         return;
     }
-    gUpdateMethodChoice = UpdateMethod::None;
+    ChooseUpdateMethod(UpdateMethod::None);
     const UI_NODE* drives = FindNodeById(*gFlashUpdaterTree, DRIVE_LIST.Key);
     ShowPage(gFlashUpdaterTree, drives != nullptr && drives->View ? drives : nullptr);
 }
 
 void OnInternetMethodButton() {
     if (gUpdateMethodChoice != UpdateMethod::Internet) {
-        gUpdateMethodChoice = UpdateMethod::Internet;
+        ChooseUpdateMethod(UpdateMethod::Internet);
         return;
     }
     if (gInternetUpdate.EnableNetworkStack != nullptr && gInternetUpdate.EnableNetworkStack()) {
-        gUpdateMethodChoice = UpdateMethod::None;
+        ChooseUpdateMethod(UpdateMethod::None);
         StartInternetUpdate();
     }
 }

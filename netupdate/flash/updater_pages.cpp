@@ -195,7 +195,11 @@ constexpr LAYOUT_NODE_RECORD UPDATER_LAYOUT[] = {
 static_assert(std::size(UPDATER_LAYOUT) == 37);
 
 inline constexpr theme::Style METHOD_BAND = {theme::DIALOG_BAND, theme::Band(300)};
-inline constexpr theme::Style METHOD_BUTTON = {theme::BUTTON, Size(190, 35)};
+// The chosen method keeps an accent text on a tinted face when the focus has left it.
+inline constexpr theme::Style METHOD_BUTTON = {theme::BUTTON,
+                                               Size(190, 35),
+                                               {PROP_SELECTED_TEXT_COLOR, theme::ACCENT},
+                                               {PROP_BACK_COLOR_FOCUSED, theme::ACCENT_WASH}};
 
 constexpr LAYOUT_NODE_RECORD METHOD_LAYOUT[] = {
     {.Name = METHOD_DIALOG,
@@ -219,7 +223,7 @@ constexpr LAYOUT_NODE_RECORD METHOD_LAYOUT[] = {
      .Widget = WIDGET_TYPE_SEPARATOR,
      .Style = {theme::DIALOG_SEPARATOR, At(256, 90)}},
     {.Name = METHOD_BUTTONS, .Parent = METHOD_PANEL, .Style = {Box(225, 130, 600, 40)}},
-    {.Name = UpdaterNodeName(45),
+    {.Name = STORAGE_METHOD_BUTTON,
      .Parent = METHOD_BUTTONS,
      .Widget = WIDGET_TYPE_PUSH_BUTTON,
      .Text = STRING_UPDATE_METHOD_STORAGE,
@@ -229,13 +233,13 @@ constexpr LAYOUT_NODE_RECORD METHOD_LAYOUT[] = {
      .Parent = METHOD_BUTTONS,
      .Widget = WIDGET_TYPE_IMAGE,
      .Style = {Box(299, 6, 2, 23), {PROP_BACK_COLOR, theme::DIALOG_RULE}}},
-    {.Name = UpdaterNodeName(47),
+    {.Name = INTERNET_METHOD_BUTTON,
      .Parent = METHOD_BUTTONS,
      .Widget = WIDGET_TYPE_PUSH_BUTTON,
      .Text = STRING_UPDATE_METHOD_INTERNET,
      .Handler = OnInternetMethodButton,
      .Style = {METHOD_BUTTON, At(350, 0)}},
-    {.Name = UpdaterNodeName(48),
+    {.Name = NEXT_BUTTON,
      .Parent = METHOD_PANEL,
      .Widget = WIDGET_TYPE_PUSH_BUTTON,
      .Text = STRING_UPDATE_METHOD_NEXT,
@@ -271,6 +275,16 @@ void BuildFlashUpdaterPage(bool withDrives, bool withLogo) {
 
 void BuildUpdateMethodPage() {
     InstallNodeTree(gUpdateMethodTree, BuildLayoutTree(METHOD_LAYOUT));
+}
+
+void ShowChosenUpdateMethod(UpdateMethod method) {
+    if (gUpdateMethodTree == nullptr)
+        return;
+    SetNodeSelected(NodeNamed(*gUpdateMethodTree, STORAGE_METHOD_BUTTON), method == UpdateMethod::Storage);
+    SetNodeSelected(NodeNamed(*gUpdateMethodTree, INTERNET_METHOD_BUTTON), method == UpdateMethod::Internet);
+    UI_NODE& next = NodeNamed(*gUpdateMethodTree, NEXT_BUTTON);
+    next.State = method == UpdateMethod::None ? WIDGET_STATE_DISABLED : WIDGET_STATE_NORMAL;
+    UpdateNodeState(next);
 }
 
 void SetUpdaterLine(EFI_STRING_ID line, std::u16string_view text, NodeName node) {

@@ -23,10 +23,15 @@ inline constexpr NodeName PROCESSING_LINE = UpdaterNodeName(33);
 inline constexpr NodeName PROGRESS_BAR = UpdaterNodeName(34);
 
 inline constexpr NodeName METHOD_DIALOG = UpdaterNodeName(37);
+inline constexpr NodeName STORAGE_METHOD_BUTTON = UpdaterNodeName(45);
+inline constexpr NodeName INTERNET_METHOD_BUTTON = UpdaterNodeName(47);
+inline constexpr NodeName NEXT_BUTTON = UpdaterNodeName(48);
 
 } // namespace updater_node
 
 struct UI_NODE;
+
+enum class UpdateMethod { None, Storage, Internet };
 
 extern UI_NODE* gFlashUpdaterTree;
 extern UI_NODE* gUpdateMethodTree;
@@ -44,6 +49,9 @@ void OnUpdateMethodNext();
 // Without drives the page has no lists.
 void BuildFlashUpdaterPage(bool withDrives, bool withLogo);
 void BuildUpdateMethodPage();
+
+// The chosen method's button keeps its mark while the focus is elsewhere, and Next waits for a choice.
+void ShowChosenUpdateMethod(UpdateMethod method);
 
 // Puts the text into the string and has the node show it anew.
 void SetUpdaterLine(EFI_STRING_ID line, std::u16string_view text, NodeName node);

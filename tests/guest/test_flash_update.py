@@ -8,7 +8,7 @@ import zlib
 from uuid import UUID
 
 from tools.guest.machine import FIRMWARE_BUILD
-from tools.guest.setup_screens import enter_setup, open_tab, wait_for_dialog
+from tools.guest.setup_screens import BAND_COLOR, ON_BAND, enter_setup, open_tab, wait_for_dialog, wait_for_page
 from tools.guest.variable_store import ALL_ACCESS
 from tools.image.update_image import FIRMWARE_OFFSET, make_update_image
 
@@ -22,6 +22,13 @@ UPDATE_REQUEST_GUID = UUID("96569704-FCF8-4D11-9972-95C0E1FF65B7")
 # The board starts once in the boot mode that this variable names.
 BOARD_BOOT_MODE_GUID = UUID("C4B1E6A8-3F57-4D92-8A0C-71D59E2B46F3")
 BOOT_IN_RECOVERY_MODE = 0x20
+# Where to click, at 1024 x 768.
+TOOL_TAB = (595, 93)
+UPDATER_ROW = (114, 136)
+VIA_STORAGE = (380, 375)
+NEXT = (725, 476)
+SECOND_DRIVE = (132, 280)
+FIRST_FOLDER_ROW = (600, 259)
 
 
 def is_orange(pixel: tuple[int, int, int]) -> bool:
@@ -93,6 +100,32 @@ def test_an_image_from_a_stick_is_written_and_the_guest_resets_by_itself_after_b
     guest.wait_until(lambda: guest.reset_count() > 0, "the reset")
     assert RESET_DELAY - 1 < time.monotonic() - written_at < 3 * RESET_DELAY
     assert re.search(r"Setup: dialog \n", guest.log), "the success box was not shown"
+
+
+def test_by_pointer_alone_next_leads_to_the_stick_and_a_double_click_opens_a_folder_once(guest):
+    stick = guest.add_stick()
+    stick.write("IMAGES/OLD.CAP", b"old")
+    stick.write("SAMPLE.CAP", b"new")
+    enter_setup(guest)
+    guest.click(*TOOL_TAB)
+    wait_for_page(guest, "Tool")
+    guest.wait_for_still_screen()
+    guest.click(*UPDATER_ROW)
+    guest.wait_for_log("Updater: open")
+    wait_for_dialog(guest, "WYX Update")
+    guest.click(*VIA_STORAGE)
+    guest.click(*NEXT)
+    guest.wait_for_screen(lambda screen: screen.getpixel(ON_BAND) != BAND_COLOR, "the method dialog to close")
+    guest.click(*SECOND_DRIVE)
+    guest.wait_for_log(r"Updater: folder fs1:\\ lists 2 entries")
+    guest.wait_for_still_screen()
+
+    # The first click opens the folder; the second would land on its ".." and go back up.
+    guest.double_click(*FIRST_FOLDER_ROW)
+    guest.wait_for_log(r"Updater: folder fs1:\\IMAGES\\ lists 2 entries")
+    guest.wait_for_still_screen(seconds=1.5)
+    folders = re.findall(r"Updater: folder (\S+) lists", guest.log)
+    assert folders[-1] == "fs1:\\IMAGES\\", f"the folders listed: {folders}"
 
 
 def request_was_cleared(guest) -> bool:

@@ -4,8 +4,10 @@
 
 #include "board/flash/flash_part.h"
 #include "core/strings/hii_strings.h"
+#include "frontend/files/file_system.h"
 #include "frontend/nodes/screens.h"
 #include "frontend/texts.h"
+#include "gui/widgets/list_box.h"
 #include "netupdate/flash/updater_pages.h"
 #include "platform/hob.h"
 #include "platform/protocols/boot_flow.h"
@@ -218,6 +220,59 @@ TEST_F(UpdaterTest, TheToolPageOpensTheUpdaterAndItsExitButtonReturnsThere) {
     EXPECT_FALSE(IsShown(gFlashUpdaterTree));
     EXPECT_TRUE(Shows("Change Asset Tag"));
     EXPECT_FALSE(GetMachine().Reset());
+}
+
+// The first press on a method chooses it, and a second one or Next goes on with it. The choice stays marked wherever
+// the focus goes, and Next waits for one.
+TEST_F(UpdaterTest, TheChosenMethodStaysMarkedAndNextGoesOnWithIt) {
+    const auto widget = [](NodeName name) { return NodeNamed(*gUpdateMethodTree, name).Widget(); };
+    const auto marks = [&] {
+        return std::pair(widget(updater_node::STORAGE_METHOD_BUTTON)->IsSelected(),
+                         widget(updater_node::INTERNET_METHOD_BUTTON)->IsSelected());
+    };
+    OpenUpdater();
+    EXPECT_EQ(marks(), std::pair(false, false));
+    EXPECT_FALSE(widget(updater_node::NEXT_BUTTON)->IsEnabled());
+    Click("Next");
+    ASSERT_TRUE(Shows("Please select the BIOS update method."));
+
+    Click("via Internet");
+    EXPECT_EQ(marks(), std::pair(false, true));
+    Click("via Storage Devices(s)");
+    EXPECT_EQ(marks(), std::pair(true, false));
+    PressKey(SCAN_RIGHT);
+    PressKey(SCAN_RIGHT);
+    ASSERT_EQ(FocusedText(), "Next");
+    EXPECT_EQ(marks(), std::pair(true, false));
+    Type("\r");
+    EXPECT_TRUE(IsShown(gFlashUpdaterTree));
+    EXPECT_FALSE(Shows("Please select the BIOS update method."));
+}
+
+// By pointer alone: the method, Next, the drive, and a double click into a folder, whose second click must not take the
+// ".." row that the first one brought under the pointer.
+TEST_F(UpdaterTest, ADoubleClickOnAFolderOpensItAndStaysThere) {
+    FileSystem& stick = FileSystem::AddUsbStick();
+    stick.WriteFile("INNER\\B.CAP", {0x3C});
+    stick.WriteFile("A.CAP", {0x3C});
+    OpenUpdater();
+    Click("via Storage Devices(s)");
+    Click("Next");
+    Click(ToUtf8(gFileSystemVolumes.Labels.at(0)));
+    const auto rowEndingIn = [](std::string_view name) -> const CView& {
+        const auto& list = static_cast<CListBox&>(*NodeNamed(*gFlashUpdaterTree, updater_node::FILE_LIST).Widget());
+        for (size_t row = 0; row < list.GetRowCount(); ++row) {
+            if (ToUtf8(list.GetRow(row).GetTextElement().GetText()).ends_with(name))
+                return list.GetRow(row).GetView();
+        }
+        Fatal("no row ends in " + std::string(name));
+    };
+
+    DoubleClick(rowEndingIn(" INNER"));
+    EXPECT_EQ(ToUtf8(HiiText(gEngineHiiHandle, STRING_UPDATER_PATH_LINE)), "File Path: fs0:\\INNER\\");
+    EXPECT_TRUE(Shows("B.CAP"));
+    DoubleClick(rowEndingIn(" .."));
+    EXPECT_EQ(ToUtf8(HiiText(gEngineHiiHandle, STRING_UPDATER_PATH_LINE)), "File Path: fs0:\\");
 }
 
 TEST_F(UpdaterTest, InTheFlashUpdateBootModeTheCapsuleIsWrittenWithoutAQuestion) {

@@ -158,6 +158,16 @@ void SetupTest::Click(std::string_view text) {
     Click(*view);
 }
 
+void SetupTest::DoubleClick(const CView& view) {
+    m_pointer = CenterOf(view);
+    ReportPointer(0);
+    for (int click = 0; click < 2; ++click) {
+        ReportPointer(board::POINTER_BUTTON_LEFT);
+        ReportPointer(0);
+    }
+    Settle();
+}
+
 void SetupTest::Drag(Point from, Point to) {
     MovePointer(from);
     for (int step = 0; step <= DRAG_STEPS; ++step) {

@@ -48,6 +48,7 @@ protected:
     void Click(const CView& view) { Click(CenterOf(view)); }
     void Click(const UI_NODE& node) { Click(*node.View); }
     void Click(std::string_view text);
+    void DoubleClick(const CView& view);
     void Drag(Point from, Point to);
     // Upwards for positive steps.
     void TurnWheel(int steps);

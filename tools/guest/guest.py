@@ -212,6 +212,13 @@ class Guest(Machine):
         self.set_button(True, button)
         self.set_button(False, button)
 
+    def double_click(self, x: int, y: int) -> None:
+        """Two clicks as a person makes them: quickly, and with no move between them."""
+        self.move_pointer(x, y)
+        for _ in range(2):
+            self.set_button(True)
+            self.set_button(False)
+
     def drag(self, start: Point, end: Point, steps: int = 8) -> None:
         self.move_pointer(*start)
         self.set_button(True)

@@ -16,7 +16,7 @@ EFI_STATUS Save(std::u16string_view path, const Bytes& contents) {
     return WriteFileAt(OpenVolumeFile(gFileSystemVolumes, path, FILE_MODE_CREATE), contents);
 }
 
-TEST(FileSystems, OnlySticksCountAsUsbAndTheirLabelsNumberThem) {
+TEST(FileSystems, OnlySticksCountAsUsbAndKeepTheirVolumesNames) {
     EXPECT_EQ(ScanFileSystems(), EFI_UNSUPPORTED);
 
     FileSystem::AddSataDisk();
@@ -28,7 +28,7 @@ TEST(FileSystems, OnlySticksCountAsUsbAndTheirLabelsNumberThem) {
     EXPECT_EQ(gFileSystemVolumes.Labels.at(0), u"fs0:\\ [64 MB]");
     EXPECT_THAT(gFileSystemVolumes.UsbIndex, ElementsAre(2, 3));
     EXPECT_THAT(gFileSystemVolumes.UsbNames, ElementsAre(u"fs2:\\", u"fs3:\\"));
-    EXPECT_THAT(gFileSystemVolumes.UsbLabels, ElementsAre(u"fs0:\\ [USB 64 MB]", u"fs1:\\ [USB 5 MB]"));
+    EXPECT_THAT(gFileSystemVolumes.UsbLabels, ElementsAre(u"fs2:\\ [USB 64 MB]", u"fs3:\\ [USB 5 MB]"));
 }
 
 TEST(FileSystems, APathNamesItsVolumeOrOpensNothing) {

@@ -47,6 +47,18 @@ TEST_F(ScreenshotTest, TheFileHoldsTheScreenAsItWasBeforeTheDialog) {
     EXPECT_EQ(differing, 0U);
 }
 
+// Behind a disk the stick is the second volume, and the dialog names it as the message after it and the other tools do.
+TEST_F(ScreenshotTest, TheStickIsOfferedUnderTheNameThatTheFileIsSavedIn) {
+    InstallBoard();
+    FileSystem::AddSataDisk();
+    FileSystem::AddUsbStick();
+    EnterSetup();
+    PressKey(SCAN_F12);
+    EXPECT_TRUE(Shows("fs1:\\ [USB 64 MB]"));
+    Type("\r");
+    EXPECT_TRUE(Shows("Image saved in fs1:\\240514103000.BMP"));
+}
+
 TEST_F(ScreenshotTest, WithoutAStickTheCaptureFails) {
     EnterSetup();
     PressKey(SCAN_F12);

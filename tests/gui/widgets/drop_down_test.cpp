@@ -124,5 +124,22 @@ TEST_F(DropDownTest, ListBoxSurvivesAShorterAndAnEmptyList) {
     EXPECT_THAT(TakeReports(), IsEmpty());
 }
 
+// The second click of a double click would land on whatever row the first one brought under the pointer.
+TEST_F(DropDownTest, ADoubleClickOnARowOpensItOnce) {
+    auto& list = Add<CListBox>(Page(), Bounds(500, 0, 200, 100) + Properties{{PROP_FOCUSABLE, 1}});
+    Refresh(list, NumberedOptions(3), DISPLAY_STYLE_OPTION, TypedValue::From(uint16_t{0}));
+    Focus(list);
+    const CView& row = list.GetRow(1).GetView();
+
+    Click(row);
+    Click(row);
+    Click(row);
+    EXPECT_THAT(TakeValues<int32_t>(), ElementsAre(1, 1)) << "a third click begins anew";
+    RunFor(600);
+    Click(row);
+    Click(list.GetRow(2).GetView());
+    EXPECT_THAT(TakeValues<int32_t>(), ElementsAre(1, 2)) << "clicks too late or too far apart are clicks of their own";
+}
+
 } // namespace
 } // namespace host
