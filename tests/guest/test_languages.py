@@ -223,7 +223,8 @@ def test_after_french_simplified_chinese_shows_its_own_switches_language_and_liv
 
     chinese = choose_language(guest, 2)
     chinese_switch = prefetcher_switch(guest)
-    guest.screenshot().save(PICTURES / "chs-cpu.png")
+    french_switch.save(PICTURES / "fr-FR-cpu.png")
+    chinese_switch.save(PICTURES / "chs-cpu.png")
     assert not same_pixels(chinese_switch.crop(PREFETCHER_SWITCH), french_switch.crop(PREFETCHER_SWITCH)), \
         "the switch still reads Oui / Non"
 
