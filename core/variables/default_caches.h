@@ -5,7 +5,8 @@
 
 inline constexpr EFI_GUID DEFAULTS_VARIABLE_GUID = "4599D26F-1A11-49B8-B91F-858745CFF824"_guid;
 
-// The language as it was stored when the default caches were built; discarding changes writes it back.
+// The language as it was stored when the default caches were built, or at the last save; discarding changes writes it
+// back.
 extern PoolBytes gEntryLanguageValue;
 
 // Builds both default caches, with the default boot, driver and legacy orders.

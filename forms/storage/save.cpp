@@ -90,6 +90,9 @@ EFI_STATUS WriteAllVariables() {
     if (EFI_ERROR(failure.Status())) {
         const PoolString text = FormatToPool(TextView(GetEngineString(STRING_SAVE_INCOMPLETE)), failure.Status());
         ShowFormsMessage(GetEngineString(STRING_SAVE_ERROR).get(), text.get());
+    } else {
+        // A language is stored as soon as it is chosen; from now on, discarding changes goes back to this one.
+        gEntryLanguageValue = ReadVariableByIndex(VARIABLE_LANGUAGE);
     }
     return failure.Status();
 }

@@ -7,6 +7,7 @@
 #include "frontend/advanced/form_pages.h"
 #include "frontend/advanced/statement_rows.h"
 #include "frontend/binding/page_lookup.h"
+#include "frontend/binding/refresh_countdowns.h"
 #include "frontend/binding/special_rows.h"
 #include "frontend/board_info/board_info.h"
 #include "frontend/nodes/node_refresh.h"
@@ -167,7 +168,8 @@ UI_NODE* PresentFormPage(uint32_t pageId) {
     }
     StopPageAnimations();
     HideAllFormPages();
-    if (page != gCurrentFormPageNode) {
+    const bool isNew = page != gCurrentFormPageNode;
+    if (isNew) {
         // Its driver may hold other values now than when setup read them, or may have settled only since.
         RefreshDriverValues(page->Page->HiiHandle);
         gNavigation.previousPage = std::exchange(gCurrentFormPageNode, page);
@@ -179,6 +181,9 @@ UI_NODE* PresentFormPage(uint32_t pageId) {
 
     page->Dormant = false;
     RebuildSpecialStatementRows(*page);
+    if (isNew) {
+        RefreshLiveReadings(*page);
+    }
     RefreshNodeValues(page);
     page->Raise(NODE_DIRTY_STATE);
     UpdateNodeTree(page);

@@ -107,3 +107,20 @@ bool CheckRefreshCountdowns(UI_NODE& page) {
     }
     return changed;
 }
+
+void RefreshLiveReadings(UI_NODE& page) {
+    if (page.Dormant) {
+        return;
+    }
+    // A driver's callback may rebuild the page, so the nodes are collected first.
+    std::vector<UI_NODE*> readings;
+    ForEachNode(page, [&readings](UI_NODE& node) {
+        if (node.RefreshInterval != 0 && node.Control != nullptr) {
+            readings.push_back(&node);
+        }
+    });
+    for (UI_NODE* node : readings) {
+        StartRefreshCountdown(*node);
+        RefreshLiveReading(*node);
+    }
+}

@@ -8,3 +8,7 @@ void StartRefreshCountdown(UI_NODE& node);
 
 // One tick of the page timer. True when nodes were marked, so that the page needs UpdateNodeTree.
 bool CheckRefreshCountdowns(UI_NODE& page);
+
+// Asks at once for the live readings of a page that is shown anew, or whose language has changed: their drivers may not
+// have given a text in this language yet. Their countdowns start again.
+void RefreshLiveReadings(UI_NODE& page);

@@ -2,6 +2,7 @@
 
 #include "frontend/advanced/advanced_mode.h"
 #include "frontend/advanced/navigation.h"
+#include "frontend/binding/refresh_countdowns.h"
 #include "frontend/fan/fan_page.h"
 #include "frontend/favorites/favorites.h"
 #include "frontend/nodes/node_values.h"
@@ -86,6 +87,9 @@ void RefreshTreeValues() {
 }
 
 void RefreshAllTrees() {
+    if (gCurrentFormPageNode != nullptr) {
+        RefreshLiveReadings(*gCurrentFormPageNode);
+    }
     for (UI_NODE* tree : {gStartPageTree, gBootOrderPageTree, gBbsMenuTree}) {
         RefreshNodeValues(tree);
     }

@@ -19,7 +19,7 @@ UI_NODE* FindStatementListNode(UI_NODE& node);
 // RefreshNodeValues on the advanced and simple modes, the fan page and the favourites dialog.
 void RefreshTreeValues();
 
-// The same, and on the start page and its sub-pages.
+// The same, and on the start page and its sub-pages; the live readings of the form page are asked for anew.
 void RefreshAllTrees();
 
 // Brings the current page up to date after a question has changed.

@@ -1,6 +1,5 @@
 #include "gui/widgets/slide_switch.h"
 
-#include "core/strings/hii_strings.h"
 #include "gui/base/screen_scale.h"
 #include "gui/widgets/picture_codes.h"
 #include "gui/widgets/widget_defaults.h"
@@ -73,14 +72,22 @@ void CSlideSwitch::SetValue(TypedValue value) {
     NameLabels(STRING_SWITCH_ON_CAPITALS, STRING_SWITCH_OFF_CAPITALS);
 }
 
-// The labels keep the first names that they get.
+// The first call chooses the strings for the widget's life ("On" or "ON"); they are read again whenever the language of
+// the setup has changed since.
 void CSlideSwitch::NameLabels(EFI_STRING_ID onText, EFI_STRING_ID offText) {
-    if (m_labelMode == SWITCH_LABELS_NONE || !m_leftLabel.GetText().empty()) {
+    if (m_labelMode == SWITCH_LABELS_NONE) {
         return;
     }
-    const bool onOff = m_labelMode == SWITCH_LABELS_ON_OFF;
-    m_leftLabel.SetText(TextView(GetEngineString(onOff ? onText : STRING_SWITCH_PWM)));
-    m_rightLabel.SetText(TextView(GetEngineString(onOff ? offText : STRING_SWITCH_DC)));
+    if (m_leftText == INVALID_STRING_ID) {
+        const bool onOff = m_labelMode == SWITCH_LABELS_ON_OFF;
+        m_leftText = onOff ? onText : STRING_SWITCH_PWM;
+        m_rightText = onOff ? offText : STRING_SWITCH_DC;
+    } else if (m_labelLanguage == gCachedPlatformLanguage) {
+        return;
+    }
+    m_labelLanguage = gCachedPlatformLanguage;
+    m_leftLabel.SetText(TextView(GetEngineString(m_leftText)));
+    m_rightLabel.SetText(TextView(GetEngineString(m_rightText)));
 }
 
 void CSlideSwitch::UpdateLook() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/strings/hii_strings.h"
 #include "gui/text/text_element.h"
 #include "gui/widgets/look_widget.h"
 #include "gui/widgets/widget_properties.h"
@@ -43,5 +44,9 @@ private:
     CTextElement& m_rightLabel;
     std::array<Pictures, LOOK_COUNT> m_pictures;
     uint8_t m_labelMode = SWITCH_LABELS_ON_OFF;
+    // The strings that the labels show, chosen once, and the language in which they were last read.
+    EFI_STRING_ID m_leftText = INVALID_STRING_ID;
+    EFI_STRING_ID m_rightText = INVALID_STRING_ID;
+    LanguageCode m_labelLanguage{};
     bool m_on = false;
 };

@@ -133,3 +133,115 @@ def test_a_language_chosen_in_the_simple_mode_shows_whole_and_survives_a_reset(g
                                                                       else (f"{language}\0".encode(),))
     faults = TEXT_FAULT.findall(guest.log)
     assert not faults, f"{language}: {len(faults)} texts do not show whole:\n" + "\n".join(faults)
+
+
+# The advanced mode at 1024 x 768, its Main page focused on "System Language" as setup starts: that row's value, the
+# switch of the processor page's "Stream Prefetcher", the column of the Monitor page's readings and the side panel.
+LANGUAGE_VALUE = (514, 416, 810, 444)
+PREFETCHER_SWITCH = (512, 446, 624, 476)
+SENSOR_READINGS = (514, 123, 810, 440)
+# Two readings of the Monitor page, which read alike only while neither has come: "N/A".
+BOARD_TEMPERATURE, CPU_FAN_SPEED = (514, 159, 810, 187), (514, 195, 810, 223)
+SIDE_PANEL = (844, 110, 1024, 610)
+# The start page's footer is light; that of the advanced mode dark.
+ON_START_PAGE_FOOTER, START_PAGE_FOOTER = (300, 740), (197, 206, 214)
+# The readings are asked for every three seconds and the side panel's every second.
+READING_PATIENCE = 10.0
+
+
+def choose_language(guest: Guest, steps: int) -> Image.Image:
+    """From the Main page's language row, `steps` rows down its list; the row once it shows the choice."""
+    before = guest.wait_for_still_screen(LANGUAGE_VALUE)
+    guest.press("ret", *["down"] * steps, "ret")
+    guest.wait_for_change(before, LANGUAGE_VALUE)
+    return guest.wait_for_still_screen(LANGUAGE_VALUE)
+
+
+def open_page(guest: Guest, key: str) -> str:
+    """Its title, once the page that the key opens is painted and at rest: the log comes before the paint."""
+    before = guest.wait_for_still_screen(FORM_AREA)
+    guest.press(key)
+    title = wait_for_any_page(guest)
+    guest.wait_for_change(before, FORM_AREA)
+    guest.wait_for_still_screen(FORM_AREA)
+    return title
+
+
+def prefetcher_switch(guest: Guest) -> Image.Image:
+    """From Main to the processor page, the second row of the Advanced tab, and back to Main."""
+    for _ in range(2):
+        guest.press("right")
+        wait_for_any_page(guest)
+    guest.press("down")
+    assert re.match(r"(Configuration du CPU|CPU \?\?)$", open_page(guest, "ret"))
+    switch = guest.screenshot()
+    guest.press("esc")
+    wait_for_any_page(guest)
+    for _ in range(2):
+        guest.press("left")
+        wait_for_any_page(guest)
+    return switch
+
+
+def save_leave_and_enter_again(guest: Guest) -> Image.Image:
+    """Saves on the Exit page, leaves for the start page without saving more, and goes back in; the Main page then."""
+    for _ in range(2):
+        guest.press("left")
+        wait_for_any_page(guest)
+    guest.press("home", *["down"] * 5, "ret")
+    wait_for_any_dialog(guest)
+    guest.press("ret")
+    guest.press("esc")
+    wait_for_any_dialog(guest)
+    guest.press("ret")
+    wait_for_any_page(guest)
+    guest.wait_for_screen(lambda screen: screen.getpixel(ON_START_PAGE_FOOTER) == START_PAGE_FOOTER, "the start page")
+    guest.press(*["left"] * 5, "ret")
+    wait_for_any_page(guest)
+    guest.wait_for_screen(lambda screen: screen.getpixel(ON_START_PAGE_FOOTER) != START_PAGE_FOOTER, "setup")
+    return guest.wait_for_still_screen(FORM_AREA)
+
+
+def changes_within(guest: Guest, area, seconds: float) -> bool:
+    first = guest.screenshot()
+    try:
+        guest.wait_until(lambda: not same_pixels(guest.screenshot().crop(area), first.crop(area)), "a change",
+                         patience=seconds)
+    except GuestError:
+        return False
+    return True
+
+
+def test_after_french_simplified_chinese_shows_its_own_switches_language_and_live_readings(guest):
+    PICTURES.mkdir(parents=True, exist_ok=True)
+    enter_setup(guest)
+    french = choose_language(guest, 1)
+    french_switch = prefetcher_switch(guest)
+    again = save_leave_and_enter_again(guest)
+    again.save(PICTURES / "fr-FR-main-after-entry.png")
+    assert same_pixels(again.crop(LANGUAGE_VALUE), french.crop(LANGUAGE_VALUE)), "System Language does not read Français"
+
+    chinese = choose_language(guest, 2)
+    chinese_switch = prefetcher_switch(guest)
+    french_switch.save(PICTURES / "fr-FR-cpu.png")
+    chinese_switch.save(PICTURES / "chs-cpu.png")
+    assert not same_pixels(chinese_switch.crop(PREFETCHER_SWITCH), french_switch.crop(PREFETCHER_SWITCH)), \
+        "the switch still reads Oui / Non"
+
+    for _ in range(2):
+        guest.press("right")
+        wait_for_any_page(guest)
+    open_page(guest, "right")
+    monitor = guest.screenshot()
+    assert not same_pixels(monitor.crop(BOARD_TEMPERATURE), monitor.crop(CPU_FAN_SPEED)), "the readings are N/A"
+    for _ in range(3):
+        assert changes_within(guest, SIDE_PANEL, READING_PATIENCE), "the side panel stands still"
+        assert changes_within(guest, SENSOR_READINGS, READING_PATIENCE), "the Monitor page's readings stand still"
+    guest.screenshot().save(PICTURES / "chs-monitor.png")
+    for _ in range(3):
+        guest.press("left")
+        wait_for_any_page(guest)
+
+    again = save_leave_and_enter_again(guest)
+    again.save(PICTURES / "chs-main-after-entry.png")
+    assert same_pixels(again.crop(LANGUAGE_VALUE), chinese.crop(LANGUAGE_VALUE)), "System Language does not read 简体中文"
