@@ -57,6 +57,7 @@ void FaqButtonAction(const NodeEvent& event) {
     if (event.code == WIDGET_EVENT_POINTER_LEAVE) {
         FreeNodeTree(gFaqPopup);
     } else {
-        CreateNodeTreeWidgets(InstallNodeTree(gFaqPopup, BuildLayoutTree(FAQ_LAYOUT)));
+        InstallNodeTree(gFaqPopup, BuildLayoutTree(FAQ_LAYOUT));
+        ShowOverlay(gFaqPopup);
     }
 }

@@ -34,13 +34,16 @@ constexpr NodeName BUTTON_BAR{36887, 38937};
 constexpr NodeName HELP{36888, 38938};
 
 constexpr Color HELP_TEXT = 0xFFB5B5B6;
+// The list holds whole items, so that no item is cut at either end, however far it has scrolled.
+constexpr int32_t FAVORITE_ITEM_HEIGHT = 23;
+constexpr int32_t FAVORITES_LIST_HEIGHT = 16 * FAVORITE_ITEM_HEIGHT;
 constexpr Color ITEM_FOCUSED = 0x55FFFFFF;
 constexpr Color ITEM_HOVER = 0x33FFFFFF;
 
 constexpr LAYOUT_NODE_RECORD FAVORITE_ITEM = {.Name = {.Key = 38925},
                                               .Widget = WIDGET_TYPE_FAVORITE_ITEM,
                                               .Style = {theme::LABEL,
-                                                        Size(362, 23),
+                                                        Size(362, FAVORITE_ITEM_HEIGHT),
                                                         {PROP_TEXT_X, 8},
                                                         {PROP_BACK_COLOR_FOCUSED, ITEM_FOCUSED},
                                                         {PROP_BACK_COLOR_HOVER_FOCUSED, ITEM_FOCUSED},
@@ -66,6 +69,24 @@ void FavoritesFrameHandler(const NodeEvent& event) {
     if (event.code == WIDGET_EVENT_CANCEL) {
         CloseFavoritesDialog();
     }
+}
+
+void ShowHelpText(EFI_STRING_ID id, const std::u16string& text) {
+    UI_NODE& label = Node(HELP);
+    label.Item.TextId = id;
+    label.Item.Text = text;
+    UpdateNodeValueText(label);
+}
+
+void ShowQuestionHelp(const SETUP_CONTROL_RECORD& control) {
+    const std::u16string help = HiiText(control.HiiHandle, control.Help);
+    if (!help.empty()) {
+        ShowHelpText(0, help);
+    }
+}
+
+void ShowOperatingHelp() {
+    ShowHelpText(STRING_FAVORITES_HELP, {});
 }
 
 void FavoriteItemHandler(const NodeEvent& event);
@@ -95,13 +116,17 @@ void RemoveFocusedFavorite(const UI_NODE& item) {
     const WeakRef<CView> next = CView::FindNextFocusable(item.View->GetNextSibling());
     RemoveFavoriteEntry(*item.Control);
     UpdateFavoritesList();
+    // Whatever takes the focus next tells about itself, if it can.
+    ShowOperatingHelp();
 
     CView* heir = previous ? previous : next;
     CGuiApplication::GetInstance().SetFocus(heir != nullptr ? heir : CView::FindNextFocusable(Node(TREE_PANEL).View));
 }
 
 void FavoriteItemHandler(const NodeEvent& event) {
-    if (event.value == FAVORITE_REQUEST_OPEN) {
+    if (event.code == WIDGET_EVENT_ROW_FOCUS) {
+        ShowQuestionHelp(*event.node.Control);
+    } else if (event.value == FAVORITE_REQUEST_OPEN) {
         ReturnToCurrentPage();
         ShowQuestion(*event.node.Control);
     } else {
@@ -115,16 +140,6 @@ void AddFavorite(const SETUP_CONTROL_RECORD& control) {
         // The new item must have found its place before the list can scroll to it.
         CDeferredCallList::GetInstance().RunPending();
         Node(FAVORITES_LIST).View->HandleKey(KEY_ACTION_SCROLL_TO_END);
-    }
-}
-
-void ShowQuestionHelp(const SETUP_CONTROL_RECORD& control) {
-    const std::u16string help = HiiText(control.HiiHandle, control.Help);
-    if (!help.empty()) {
-        UI_NODE& label = Node(HELP);
-        label.Item.TextId = 0;
-        label.Item.Text = help;
-        UpdateNodeValueText(label);
     }
 }
 
@@ -238,9 +253,9 @@ constexpr LAYOUT_NODE_RECORD LAYOUT[] = {
     {.Name = FOLD_CAPTION, .Parent = TREE_TOOLS, .Widget = WIDGET_TYPE_TEXT_LABEL, .Text = STRING_EXPAND_ALL,
      .Style = {theme::LABEL, Box(118, 3, 220, 24), {PROP_FONT_SIZE, 12}}},
 
-    {.Name = FAVORITES_PANEL, .Parent = FRAME, .Style = {Box(624, 108, 382, 357)}},
+    {.Name = FAVORITES_PANEL, .Parent = FRAME, .Style = {Box(624, 108, 382, FAVORITES_LIST_HEIGHT + 4)}},
     {.Name = FAVORITES_LIST, .Parent = FAVORITES_PANEL, .Widget = WIDGET_TYPE_VERTICAL_LIST,
-     .Style = {Box(5, 2, 372, 353)}},
+     .Style = {Box(5, 2, 372, FAVORITES_LIST_HEIGHT)}},
     {.Name = {36877, 38927}, .Parent = FRAME, .Style = {Box(624, 466, 382, 32)}},
 
     {.Name = BUTTON_BAR, .Parent = FRAME, .Style = {Box(623, 624, 384, 34)}},

@@ -64,6 +64,10 @@ void OnItemClick(UI_NODE& node, const WidgetEvent& event) {
     Notify(node, event);
 }
 
+bool IsEscapeKey() {
+    return KeyMatches(CGuiApplication::GetInstance().GetKeyRecord(), ESCAPE_KEY);
+}
+
 // A sub-page goes back to its parent. On a top page the Esc key is the hot key that leads to the start page, while any
 // other key that a board maps to a cancel still offers to leave setup. So does Esc where another program has shown its
 // own forms: the start page's tiles belong to the boot path, and that program wants its call to return.
@@ -72,9 +76,8 @@ void CancelFormPage() {
     if (ShowParentFormPage()) {
         return;
     }
-    const KEY_CODE_RECORD key = CGuiApplication::GetInstance().GetKeyRecord();
-    if (KeyMatches(key, ESCAPE_KEY) && gSendFormHandles.empty()) {
-        DispatchHotKey(key);
+    if (IsEscapeKey() && gSendFormHandles.empty()) {
+        DispatchHotKey(CGuiApplication::GetInstance().GetKeyRecord());
     } else {
         ConfirmSpecialAction(MSGBOX_ACTION_DISCARD_AND_EXIT);
     }
@@ -183,7 +186,9 @@ void NodeEventDispatcher(void* ownerContext, WidgetEvent& event) {
     case WIDGET_EVENT_CANCEL:
         if (TakesCancel(node)) {
             event.handled = true;
-            OnCancel(node, event);
+            if (!IsEscapeKey() || !CloseFrontOverlay()) {
+                OnCancel(node, event);
+            }
         }
         break;
     case WIDGET_EVENT_TICK:

@@ -37,6 +37,7 @@ struct ModalFrame {
 };
 
 ModalFrame* gInnermostModal = nullptr;
+std::vector<UI_NODE**> gOverlays;
 CTimerHandle gPageTimer;
 bool gKeyboardHiddenForPage = false;
 
@@ -46,6 +47,16 @@ void PointPageTimerAt(CView& view) {
     } else {
         gPageTimer = CTimerService::GetInstance().AddWidgetTimer(view, PAGE_TIMER_TICKS);
     }
+}
+
+// Of two children of one view, the later one is painted over the earlier.
+bool StandsBefore(const CView& view, const CView& other) {
+    for (const CView* sibling = other.GetNextSibling(); sibling != nullptr; sibling = sibling->GetNextSibling()) {
+        if (sibling == &view) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool IsShownWithin(const CView& view, const CView& page) {
@@ -171,6 +182,34 @@ void DismissDialog() {
     }
 }
 
+void ShowOverlay(UI_NODE*& tree) {
+    if (std::find(gOverlays.begin(), gOverlays.end(), &tree) == gOverlays.end()) {
+        gOverlays.push_back(&tree);
+    }
+    if (tree != nullptr) {
+        CreateNodeTreeWidgets(*tree);
+    }
+}
+
+bool CloseFrontOverlay() {
+    std::erase_if(gOverlays, [](UI_NODE** tree) { return *tree == nullptr || !(*tree)->View; });
+    const CView* keys = gShownTree != nullptr ? gShownTree->View.Get() : nullptr;
+    UI_NODE** front = nullptr;
+    for (UI_NODE** tree : gOverlays) {
+        const CView& view = *(*tree)->View;
+        const bool overKeys = keys == nullptr || StandsBefore(view, *keys);
+        if (view.Visible() && overKeys && (front == nullptr || StandsBefore(view, *(*front)->View))) {
+            front = tree;
+        }
+    }
+    if (front == nullptr) {
+        return false;
+    }
+    FreeNodeTree(*front);
+    std::erase(gOverlays, front);
+    return true;
+}
+
 void PaintScreenNow() {
     CDeferredCallList::GetInstance().RunPending();
     CGuiApplication::GetInstance().ServeRequest(APP_EVENT_PAINT);
@@ -203,6 +242,7 @@ void ResetScreens() {
     gShownTree = nullptr;
     gPageRebuildPending = false;
     gKeyboardHiddenForPage = false;
+    gOverlays.clear();
     gPageTimer.Cancel();
 }
 

@@ -46,6 +46,13 @@ void EndModalDialog();
 // What Esc does to a dialog, modal or not.
 void DismissDialog();
 
+// A pop-up that lies over the screen without taking the keys, such as the hint that a button shows while the pointer
+// is on it. Pass the global that holds its tree, whose widgets are made here.
+void ShowOverlay(UI_NODE*& tree);
+// Esc closes the front-most pop-up first: this frees the overlay that stands before the tree that has the keys, and
+// tells whether there was one.
+bool CloseFrontOverlay();
+
 // Brings the display up to date without reading any input.
 void PaintScreenNow();
 // One turn of the loop, for a handler that wants its progress seen.

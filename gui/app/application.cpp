@@ -48,8 +48,12 @@ void CGuiApplication::RunModalLoop() {
 }
 
 void CGuiApplication::RunSharedSteps() {
-    ServeRequest(APP_EVENT_PAINT);
-    ServeRequest(APP_EVENT_COMPOSE);
+    const bool painted = ServeRequest(APP_EVENT_PAINT);
+    const bool composed = ServeRequest(APP_EVENT_COMPOSE);
+    // What is on the screen now may have moved away from under a still pointer, or come to lie under it.
+    if ((painted || composed) && m_pointerSeen) {
+        SendMouseEvent(&CMouseHandler::OnViewsChanged);
+    }
     ServeRequest(APP_EVENT_ANIMATE);
     PollKeys();
     PollPointer();
@@ -70,12 +74,14 @@ void CGuiApplication::RequestEvent(AppEvent event) {
     m_requestedEvents |= 1U << event;
 }
 
-void CGuiApplication::ServeRequest(AppEvent event) {
+bool CGuiApplication::ServeRequest(AppEvent event) {
     const uint32_t bit = 1U << event;
-    if ((m_requestedEvents & bit) != 0) {
-        m_requestedEvents &= ~bit;
-        DispatchEvent(event);
+    if ((m_requestedEvents & bit) == 0) {
+        return false;
     }
+    m_requestedEvents &= ~bit;
+    DispatchEvent(event);
+    return true;
 }
 
 void CGuiApplication::DispatchEvent(AppEvent event) {

@@ -30,8 +30,8 @@ public:
     int32_t AddListener(CAppListener& listener, AppEvent event, uint32_t parameter);
     // Has the event dispatched at the start of the next turn.
     void RequestEvent(AppEvent event);
-    // Dispatches the event now if it has been requested, and clears the request.
-    void ServeRequest(AppEvent event);
+    // Dispatches the event now if it has been requested, and clears the request. Tells whether it was.
+    bool ServeRequest(AppEvent event);
     void DispatchEvent(AppEvent event);
 
     // Each returns false when no slot is free.
@@ -108,6 +108,7 @@ private:
 
     CPointerSource* m_pointerSource = nullptr;
     Point m_pointerPosition;
+    bool m_pointerSeen = false; // the position is one that the pointer reported
     bool m_leftHeld = false;
     bool m_rightHeld = false;
 

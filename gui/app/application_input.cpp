@@ -91,6 +91,7 @@ bool CGuiApplication::PollPointer() {
 
     // The cursor moves first: a handler may run a dialog and not return for a long time.
     m_pointerPosition = {state.X, state.Y};
+    m_pointerSeen = true;
     if (CView* cursor = CScreenCompositor::GetInstance().GetCursorView()) {
         cursor->SetPosition(state.X, state.Y);
     }

@@ -39,6 +39,8 @@ public:
     virtual void OnRightUp(int32_t /*x*/, int32_t /*y*/) {}
     virtual void OnMiddleDown(int32_t /*x*/, int32_t /*y*/) {}
     virtual void ResetHover() {}
+    // The views have changed while the pointer stood still at this position.
+    virtual void OnViewsChanged(int32_t /*x*/, int32_t /*y*/) {}
     // Makes sure that the coming release is not taken for a click.
     virtual void CancelClick() {}
 

@@ -40,15 +40,34 @@ void CMouseRouter::OnMove(int32_t x, int32_t y) {
     const CViewHold hold(HitTest(x, y));
     const WeakRef<CView> hit = hold.GetView();
 
-    if (CView* left = m_hovered; left && left != hit) {
-        m_hovered = nullptr;
-        left->OnMouseLeave(MakeEvent(x, y, left, left));
-    }
+    LeaveHovered(x, y, hit);
     if (m_captured) {
         m_captured->OnMouseDrag(MakeEvent(x, y, m_captured, hit));
     } else if (hit) {
         m_hovered = hit;
         hit->OnMouseEnter(MakeEvent(x, y, hit, hit));
+    }
+}
+
+// What lies under a still pointer changes when a list folds, shrinks or scrolls, or a pop-up closes. While a button is
+// held the pressed view keeps the pointer, as it does for a move.
+void CMouseRouter::OnViewsChanged(int32_t x, int32_t y) {
+    const CViewHold hold(HitTest(x, y));
+    const WeakRef<CView> hit = hold.GetView();
+    if (m_captured || hit.Get() == m_hovered.Get()) {
+        return;
+    }
+    LeaveHovered(x, y, hit);
+    if (hit) {
+        m_hovered = hit;
+        hit->OnMouseEnter(MakeEvent(x, y, hit, hit));
+    }
+}
+
+void CMouseRouter::LeaveHovered(int32_t x, int32_t y, const CView* hit) {
+    if (CView* left = m_hovered; left && left != hit) {
+        m_hovered = nullptr;
+        left->OnMouseLeave(MakeEvent(x, y, left, left));
     }
 }
 

@@ -23,6 +23,7 @@ public:
     void OnRightUp(int32_t x, int32_t y) override;
     void OnMiddleDown(int32_t x, int32_t y) override;
     void ResetHover() override;
+    void OnViewsChanged(int32_t x, int32_t y) override;
     void CancelClick() override { m_pressPosition.reset(); }
 
 private:
@@ -31,6 +32,7 @@ private:
     bool IsClick(int32_t x, int32_t y) const;
     void DeliverClick(CView& pressed, MouseEvent click, Point position);
     bool EndsDoubleClick(int32_t x, int32_t y) const;
+    void LeaveHovered(int32_t x, int32_t y, const CView* hit);
 
     WeakRef<CView> m_root;
     WeakRef<CView> m_captured;

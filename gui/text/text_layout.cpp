@@ -133,8 +133,8 @@ void CTextLayout::WalkLines(SkCanvas* canvas, const SkPaint* paint) {
     const FontMetrics metrics = GetFontMetrics(m_font);
     const auto breakLine = BreaksByWords() ? BreakLineByWords : BreakLineByChars;
     const bool firstLineOnly = m_mode == LineMode::FirstLineByWords || m_mode == LineMode::FirstLineByChars;
-    // Without a line table there is no telling where any caret but the very first belongs.
-    bool caretPending = m_caret && (BreaksByWords() || *m_caret == 0);
+    // Without a line table there is no telling where any caret but the very first belongs, unless there is one line.
+    bool caretPending = m_caret && (BreaksByWords() || firstLineOnly || *m_caret == 0);
 
     float baseline = GetFirstBaseline(metrics);
     size_t end = 0;

@@ -151,13 +151,15 @@ void CWidget::OnMouseEnter(const MouseEvent&) {
     }
     if (CanReport()) {
         SetCursorShape(CursorShape::Hand);
+        m_showsHand = true;
     }
     GetView().PostMessageUp(GUI_MSG_CHILD_MOUSE_ENTER);
 }
 
+// The widget may have stopped taking the focus since the pointer came, as a row that folds away does.
 void CWidget::OnMouseLeave(const MouseEvent&) {
     m_hovered = false;
-    if (CanReport()) {
+    if (std::exchange(m_showsHand, false)) {
         SetCursorShape(CursorShape::Arrow);
     }
     GetView().PostMessageUp(GUI_MSG_CHILD_MOUSE_LEAVE);
@@ -165,7 +167,7 @@ void CWidget::OnMouseLeave(const MouseEvent&) {
 
 // No leave event will come for a widget that is removed from under the pointer.
 void CWidget::OnRemoved() {
-    if (m_hovered && CanReport()) {
+    if (m_hovered && std::exchange(m_showsHand, false)) {
         SetCursorShape(CursorShape::Arrow);
     }
 }

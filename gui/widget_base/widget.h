@@ -161,6 +161,7 @@ private:
 
     WidgetState m_state = WIDGET_STATE_NORMAL;
     bool m_hovered = false;
+    bool m_showsHand = false; // the pointer took the hand shape on entering this widget
     bool m_focused = false;
     bool m_selected = false;
     bool m_lookDisabled = false;

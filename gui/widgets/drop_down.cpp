@@ -13,6 +13,20 @@ constexpr int32_t GAP_ABOVE = 6;
 constexpr int32_t MARGINS_AFTER_ARROW = 3;
 constexpr int32_t MARGINS_BESIDE_TEXT = 6;
 
+// The visible row beside `row` that the horizontal line at this screen y runs through. The rows of a list stand in one
+// column, as wide as each other.
+const CView* FindRowAcross(const CView& row, int32_t y) {
+    const Rect column = row.GetScreenRect();
+    for (const CView& sibling : row.GetParent()->Children()) {
+        const Rect rect = sibling.GetScreenRect();
+        const bool inColumn = rect.left == column.left && rect.right == column.right;
+        if (&sibling != &row && sibling.Visible() && inColumn && rect.top < y && rect.bottom > y) {
+            return &sibling;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 CDropDown::CDropDown(CView& parent)
@@ -226,20 +240,48 @@ void CDropDown::OpenList() {
 void CDropDown::PlaceList() {
     const CView& view = GetView();
     CView& list = m_list.GetView();
+    list.SetHeight(list.Height() - std::exchange(m_listGrowth, 0));
     const CView* row = view.FindDelegateAncestor();
     const CView* bounds = row ? row->FindDelegateAncestor() : nullptr;
 
     int32_t y = view.Height() + ScaleY(GAP_BELOW);
     if (m_keepListInside && bounds && view.GetScreenY() + y + list.Height() > bounds->GetScreenRect().bottom) {
         // With too little room on either side the list covers the widget, so that all of its rows stay within reach.
-        y = std::max(view.Y() - list.Height() - ScaleY(GAP_ABOVE), bounds->GetScreenY() - view.GetScreenY());
+        y = std::max(-list.Height() - ScaleY(GAP_ABOVE), bounds->GetScreenY() - view.GetScreenY());
+    }
+    if (bounds != nullptr && row->GetParent() != nullptr) {
+        GrowOverCutRow(*row, *bounds, y);
     }
     list.SetPosition(0, y);
+}
+
+// The far end of the list would run through one of the rows around the widget's row, and what shows of that row would
+// seem to belong to the list. The list grows to cover that row wholly, where the container leaves room for that; the
+// room shows more options, if there are more.
+void CDropDown::GrowOverCutRow(const CView& row, const CView& bounds, int32_t& y) {
+    CView& list = m_list.GetView();
+    const int32_t top = GetView().GetScreenY() + y;
+    const bool upwards = y < 0;
+    // A view taller than the list is no row of a list.
+    const CView* cut = FindRowAcross(row, upwards ? top : top + list.Height());
+    if (cut == nullptr || cut->Height() >= list.Height()) {
+        return;
+    }
+    const Rect room = bounds.GetScreenRect();
+    const Rect covered = cut->GetScreenRect();
+    if (upwards && covered.top >= room.top) {
+        m_listGrowth = top - covered.top;
+        y -= m_listGrowth;
+    } else if (!upwards && covered.bottom <= room.bottom) {
+        m_listGrowth = covered.bottom - top - list.Height();
+    }
+    list.SetHeight(list.Height() + m_listGrowth);
 }
 
 void CDropDown::CloseList() {
     m_open = false;
     SetListShown(false);
+    m_list.GetView().SetHeight(m_list.GetView().Height() - std::exchange(m_listGrowth, 0));
     RestoreSiblingOrder(GetView());
     GetView().PostMessageUp(GUI_MSG_REPAINT);
     gGuiRefreshAllowed = true;

@@ -35,6 +35,7 @@ private:
     void ApplyPartProperty(const PROPERTY_LIST_ENTRY& property);
     void PlaceParts();
     void PlaceList();
+    void GrowOverCutRow(const CView& row, const CView& bounds, int32_t& y);
     void SetListShown(bool shown);
     std::u16string_view Decorate(const OptionList& list, std::u16string_view text);
     void SetMarkerShown(bool shown);
@@ -44,6 +45,7 @@ private:
     CPushButton& m_arrow;
     CListBox& m_list;
     std::array<Color, LOOK_COUNT> m_savedTextColors{}; // as the properties gave them, for when a marker has gone
+    int32_t m_listGrowth = 0;                          // what the open list has grown by to cover a row wholly
     bool m_open = false;
     bool m_markerShown = false;
     bool m_keepListInside = true;

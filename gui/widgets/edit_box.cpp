@@ -4,11 +4,13 @@
 #include "gui/containers/focus_search.h"
 #include "gui/front_end.h"
 #include "gui/keyboard/soft_keyboard.h"
+#include "gui/widgets/widget_defaults.h"
 #include "gui/widgets/widget_properties.h"
 
 namespace {
 
 constexpr char16_t MASK_CHARACTER = u'*';
+constexpr uint32_t REFUSAL_FLASH_MS = 300;
 
 // A number range in which signed and unsigned values alike are compared and subtracted without overflow.
 class OrderedRange {
@@ -49,7 +51,8 @@ std::optional<char16_t> FilterDigit(char16_t character, NumberFormat format) {
 
 } // namespace
 
-CEditBox::CEditBox(CView& parent) : CTextField(parent) {
+CEditBox::CEditBox(CView& parent) : CTextField(parent), m_refusalFlash(GetView(), REFUSAL_FLASH_MS) {
+    m_refusalFlash.onEnd = [this] { UpdateLook(); };
     KeepTextOnOneLine();
     SetFrameColors(Style(Look::Normal).borderColor, Style(Look::Normal).fillColor);
     ShowWholeFrame(GetView());
@@ -74,6 +77,7 @@ void CEditBox::ShowCommittedText() {
         ShowEditText();
     } else {
         GetTextElement().SetText(m_committedText.value_or(u""));
+        ShowCaret();
     }
 }
 
@@ -86,6 +90,36 @@ void CEditBox::ShowEditText() {
         shown.remove_prefix(1);
     }
     GetTextElement().SetText(shown);
+    ShowCaret();
+}
+
+// A field that replaces its text at the first key is only being edited from then on; any other is edited while it
+// has the focus.
+bool CEditBox::IsBeingEdited() const {
+    return IsFocused() && IsEnabled() && (m_edited || !m_commitOnChange);
+}
+
+// The caret ends the text that is shown.
+void CEditBox::ShowCaret() {
+    CTextElement& text = GetTextElement();
+    text.SetCaretIndex(text.GetText().size());
+    text.SetCaretShown(IsBeingEdited());
+}
+
+// Only a field that commits on change needs this: the others hand nothing over before Enter.
+bool CEditBox::CancelEdit() {
+    if (!m_commitOnChange || !m_edited) {
+        return false;
+    }
+    m_edited = false;
+    HideSoftKeyboard();
+    ShowCommittedText();
+    return true;
+}
+
+void CEditBox::FlashRefusal() {
+    SetFrameColors(WIDGET_ORANGE, Frame().fillColor);
+    m_refusalFlash.Start();
 }
 
 void CEditBox::UpdateLook() {
@@ -93,7 +127,10 @@ void CEditBox::UpdateLook() {
     const Look look = frameLook == Look::HoverFocused ? Look::Hover : frameLook;
     ShowBackColor(look);
     ApplyForeColor(GetTextView(), Style(look).textColor);
-    SetFrameColors(Style(frameLook).borderColor, Style(frameLook).fillColor);
+    if (!m_refusalFlash.IsRunning()) {
+        SetFrameColors(Style(frameLook).borderColor, Style(frameLook).fillColor);
+    }
+    ShowCaret();
 }
 
 void CEditBox::OnClick(const MouseEvent&) {
@@ -144,6 +181,9 @@ bool CEditBox::HandleKey(uint32_t action) {
         return HandlePlusOrMinus(action);
     case ACTION_BACKSPACE:
         return EraseCharacter();
+    case ACTION_ESCAPE:
+        // Without an edit to give up, Esc goes on to leave the page or the dialog.
+        return CancelEdit() || CWidget::HandleKey(action);
     case ACTION_SPACE:
         return IsPassword() ? TypeCharacter(action) : TypeSpace();
     default:
@@ -153,12 +193,21 @@ bool CEditBox::HandleKey(uint32_t action) {
 
 bool CEditBox::TypeCharacter(uint32_t action) {
     const bool replacesText = m_commitOnChange && !m_edited;
-    if (GetKeyScanCode() != 0 || m_maxLength == 0 || (m_editText.size() >= m_maxLength && !replacesText)) {
+    const char16_t character = GetKeyScanCode() == 0 ? GetKeyChar() : u'\0';
+    const bool isFull = m_editText.size() >= m_maxLength && !replacesText;
+    if (character != 0 && isFull && m_maxLength != 0 && IsEnabled()) {
+        FlashRefusal();
+    }
+    if (GetKeyScanCode() != 0 || m_maxLength == 0 || isFull) {
         return CWidget::HandleKey(action);
     }
-    const char16_t character = GetKeyChar();
     if (character == 0) {
         return false;
+    }
+    const auto stored = HoldsNumber() ? FilterDigit(character, m_numberFormat) : character;
+    if (!stored && !IsPassword()) {
+        FlashRefusal();
+        return true;
     }
 
     InvokeCallback(WIDGET_EVENT_EDITING);
@@ -169,9 +218,7 @@ bool CEditBox::TypeCharacter(uint32_t action) {
     if (IsPassword()) {
         return AppendPasswordCharacter(action);
     }
-    if (const auto stored = HoldsNumber() ? FilterDigit(character, m_numberFormat) : character) {
-        m_editText += *stored;
-    }
+    m_editText += *stored;
     ShowEditText();
     return true;
 }

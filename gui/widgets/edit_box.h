@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/motion/animation.h"
 #include "gui/widgets/text_field.h"
 
 // Tells board code, while a text field's owner is handling a commit, that the + or the - key caused it.
@@ -10,7 +11,9 @@ inline uint16_t gEditCommitFlags = 0;
 // The owner of a password field puts this, or 0, in place of a character that it refuses.
 inline constexpr char16_t REJECTED_CHARACTER = 0x2000;
 
-// A one-line field for a number, a text or a password, edited at its end. It reports:
+// A one-line field for a number, a text or a password, edited at its end, where a caret stands while it is being
+// edited. Esc gives an edit up and brings the committed text back; a key that the field cannot take makes its frame
+// flash. It reports:
 //   WIDGET_EVENT_EDITING   before the text changes
 //   WIDGET_EVENT_CLICK     on a commit, with the number in 8 bytes or with the text
 //   the key action         for each key of a password, with the char16_t, which the owner may replace in the event
@@ -30,6 +33,10 @@ private:
     bool IsPassword() const { return GetDisplayStyle() == DISPLAY_STYLE_PASSWORD; }
     void ShowEditText();
     void ShowCommittedText();
+    void ShowCaret();
+    bool IsBeingEdited() const;
+    bool CancelEdit();
+    void FlashRefusal();
 
     bool TypeCharacter(uint32_t action);
     bool AppendPasswordCharacter(uint32_t action);
@@ -50,4 +57,5 @@ private:
     // Commits when the focus or the pointer goes elsewhere, and lets the first key replace the whole text.
     bool m_commitOnChange = false;
     bool m_edited = false;
+    CAnimation m_refusalFlash;
 };

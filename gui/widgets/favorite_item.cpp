@@ -144,6 +144,12 @@ bool CFavoriteItem::HandleKey(uint32_t action) {
     }
 }
 
+void CFavoriteItem::OnSetFocus() {
+    OnSetFocusAndLook();
+    // The owner may tell about the question that the user has reached, as it does for a row.
+    Report(WIDGET_EVENT_ROW_FOCUS, TypedValue::From(uint32_t{WIDGET_EVENT_ROW_FOCUS}));
+}
+
 void CFavoriteItem::OnKillFocus() {
     m_markerHot = false;
     OnKillFocusAndLook();

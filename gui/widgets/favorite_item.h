@@ -3,6 +3,7 @@
 #include "gui/widgets/face_widget.h"
 
 // The value of a favourite's WIDGET_EVENT_CLICK, a uint32_t.
+// Besides these requests, it reports WIDGET_EVENT_ROW_FOCUS when it takes the focus.
 enum FAVORITE_REQUEST : uint32_t {
     FAVORITE_REQUEST_REMOVE = 0, // Delete, or a click on the marker at the right end
     FAVORITE_REQUEST_OPEN = 3,   // F4, the middle button, or `Activate`
@@ -21,6 +22,7 @@ public:
     void OnMouseEnter(const MouseEvent& event) override;
     void OnMouseLeave(const MouseEvent& event) override;
     bool HandleKey(uint32_t action) override;
+    void OnSetFocus() override;
     void OnKillFocus() override;
 
 private:

@@ -15,6 +15,8 @@ CListRowLabel::CListRowLabel(CView& parent, int32_t width) : CTextLabel(parent) 
     GetView().SetHasContent(false);
     GetView().SetFocusable(true);
     GetTextElement().SetWordWrap(false);
+    // The row is taller than its line, and the highlight fills the whole row: the line stands in its middle.
+    GetTextElement().SetVerticalAlign(ALIGN_CENTER);
     GetTextElement().SetWidthReduction(RIGHT_INSET);
     GetTextView().SetForeColor(WIDGET_WHITE);
 }

@@ -147,6 +147,48 @@ TEST_F(FavoritesTest, TheTreeShowsTheHelpOfItsFocusAndItsPageButtonsMoveIt) {
     EXPECT_NE(FocusedText(), twice);
 }
 
+// With two more than the defaults, the favourites are more than the list shows at once.
+TEST_F(FavoritesTest, TheListShowsWholeItemsWhereverItScrollsAndItsHelpFollowsTheFocus) {
+    EnterSetup();
+    PressKey(SCAN_F3);
+    AddFromTree("System Date");
+    AddFromTree("System Time");
+    const UI_NODE& list = NodeWithKey(FAVORITES_LIST);
+    ASSERT_GT(list.Children.size(), 16U);
+    const Rect shown = list.View->GetScreenRect();
+    const auto cutItems = [&] {
+        std::vector<std::string> cut;
+        for (const NodePtr& item : list.Children) {
+            const Rect rect = item->View->GetScreenRect();
+            const bool inside = rect.top >= shown.top && rect.bottom <= shown.bottom;
+            const bool outside = rect.bottom <= shown.top || rect.top >= shown.bottom;
+            if (!inside && !outside) {
+                cut.push_back(ToUtf8(StatementPrompt(*item->Control)));
+            }
+        }
+        return cut;
+    };
+
+    Click(*list.Children[2]);
+    EXPECT_EQ(FocusedText(), "CPU Core Ratio");
+    EXPECT_TRUE(Shows("The core clock is this ratio times the base clock."));
+    for (const uint16_t key : {SCAN_END, SCAN_UP, SCAN_HOME, SCAN_PAGE_DOWN}) {
+        PressKey(key);
+        EXPECT_THAT(cutItems(), IsEmpty()) << key;
+    }
+    PressKey(SCAN_END);
+    MovePointer({600, 40});
+    EXPECT_TRUE(MatchesReference("favorites_list", {612, 76, 1016, 560}));
+
+    PressKey(SCAN_HOME);
+    PressKey(SCAN_DOWN);
+    PressKey(SCAN_DOWN);
+    PressKey(SCAN_DELETE);
+    EXPECT_EQ(FocusedText(), "Memory Frequency");
+    EXPECT_TRUE(Shows("Force a memory frequency."));
+    EXPECT_FALSE(Shows("The core clock is this ratio times the base clock."));
+}
+
 TEST_F(FavoritesTest, UnknownEntriesAreKeptUnseenAndAdditionsAreLimited) {
     const Bytes unknown = {0, 0, 0x34, 0x12, 0x19, 0x27};
     Bytes damaged = unknown;

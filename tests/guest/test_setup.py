@@ -22,6 +22,7 @@ SECURITY_ROW, OWNER_FIELD = (79, 565), (660, 392)
 # The keys of the on-screen keyboard, as it first opens below the field.
 SOFT_KEYS = {"shift": (252, 698), "a": (304, 660), "d": (383, 660), "enter": (762, 660)}
 SOFT_KEYBOARD_AREA = (210, 520, 814, 762)
+FAQ_BUTTON, IN_FAQ_POPUP = (960, 727), (720, 690)
 
 
 def row_center(row: int) -> tuple[int, int]:
@@ -79,6 +80,24 @@ def test_keyboard_alone_browses_changes_reviews_and_saves(guest):
     assert re.fullmatch(r"\[\d{4}/\d\d/\d\d \d\d:\d\d:\d\d\]", stamp)
     assert changes == ["System Owner []->[Front Desk 2]", "Overclock Tuner [Auto]->[Manual]",
                        "Base Clock (MHz) [100]->[105]", "Stream Prefetcher [Enabled]->[Disabled]"]
+
+
+def shows_faq_popup(screen) -> bool:
+    """The pop-up is nearly white; the page below it is dark."""
+    return min(screen.getpixel(IN_FAQ_POPUP)) > 0x80
+
+
+def test_esc_over_the_faq_popup_closes_only_the_popup(guest):
+    enter_setup(guest)
+    guest.move_pointer(*FAQ_BUTTON)
+    guest.wait_for_screen(shows_faq_popup, "the FAQ pop-up")
+    guest.press("esc")
+    guest.wait_for_screen(lambda screen: not shows_faq_popup(screen), "the FAQ pop-up to close")
+    guest.wait_for_still_screen(FORM_AREA)
+    assert "Setup: dialog" not in guest.log
+
+    guest.press("esc")
+    wait_for_dialog(guest, "Exit Without Saving")
 
 
 def test_pointer_alone_opens_sub_pages_changes_three_settings_and_saves(guest):

@@ -48,5 +48,24 @@ TEST_F(HotKeys, ActOnlyInTheirModes) {
     }
 }
 
+// The pop-up that the pointer opens over "Search on FAQ" is nearly white; the page below it is dark.
+bool ShowsFaqPopup() {
+    const Color color = ColorAt(720, 690);
+    return (color & 0xFF) > 0x80;
+}
+
+// Esc closes the front-most pop-up first, even one that never took the keys.
+TEST_F(HotKeys, EscClosesTheFaqPopupBeforeItOffersToLeave) {
+    EnterSetup();
+    MovePointer(CenterOf(*FindText("Search on FAQ")));
+    ASSERT_TRUE(ShowsFaqPopup());
+
+    PressKey(SCAN_ESC);
+    EXPECT_FALSE(ShowsFaqPopup());
+    EXPECT_FALSE(Shows("Quit without saving?"));
+    PressKey(SCAN_ESC);
+    EXPECT_TRUE(Shows("Quit without saving?"));
+}
+
 } // namespace
 } // namespace host

@@ -144,6 +144,29 @@ TEST_F(Input, HoverOverAReportingWidgetShowsTheHandUntilItGoes) {
     EXPECT_EQ(cursor.GetImage(), arrow);
 }
 
+// As when a row folds away from under a pointer that stands still, and the rows below move up.
+TEST_F(Input, AStillPointerFollowsTheViewsThatMoveUnderIt) {
+    const CView& cursor = *CScreenCompositor::GetInstance().GetCursorView();
+    const SkBitmap* arrow = cursor.GetImage();
+    for (Probe* probe : {&a, &b}) {
+        probe->SetCallback([](void*, WidgetEvent&) {});
+        probe->SetOwnerContext(this);
+    }
+    MovePointer(10, 10);
+    ASSERT_NE(cursor.GetImage(), arrow);
+
+    a.GetView().SetVisible(false);
+    a.SetFocusable(false);
+    Settle();
+    EXPECT_EQ(cursor.GetImage(), arrow);
+    EXPECT_FALSE(a.IsHovered());
+
+    b.GetView().SetX(0);
+    Settle();
+    EXPECT_NE(cursor.GetImage(), arrow);
+    EXPECT_TRUE(b.IsHovered());
+}
+
 // The sanitizers are the judge of most of this.
 class PageDestroyedBy : public Input, public testing::WithParamInterface<const char*> {};
 

@@ -12,7 +12,8 @@ using testing::IsEmpty;
 
 class DropDownTest : public WidgetTest {
 protected:
-    CDropDown& AddInRow(OptionList options, uint16_t chosen) {
+    // `top` places the widget within its row.
+    CDropDown& AddInRow(OptionList options, uint16_t chosen, int32_t top = 0) {
         auto& row = Add<CRowContainer>(*m_rows.GetContentView(), Bounds(0, 0, 300, 40));
         const Properties properties = {{PROP_FOCUSABLE, 1},
                                        {PROP_FONT_SIZE, 14},
@@ -20,7 +21,7 @@ protected:
                                        {PROP_DROP_DOWN_ARROW_WIDTH, 20},
                                        {PROP_DROP_DOWN_ARROW_HEIGHT, 20},
                                        {PROP_LIST_TEXT_COLOR_FOCUSED, 0xFF00FFFF}};
-        auto& dropDown = Add<CDropDown>(*row.GetContentView(), Bounds(0, 0, 200, 30) + properties);
+        auto& dropDown = Add<CDropDown>(*row.GetContentView(), Bounds(0, top, 200, 30) + properties);
         Refresh(dropDown, std::move(options), DISPLAY_STYLE_OPTION, TypedValue::From(chosen));
         Focus(dropDown);
         return dropDown;
@@ -82,6 +83,24 @@ TEST_F(DropDownTest, ListOpensUpwardsAtTheBottomAndLetsGoWhenRemoved) {
     dropDown.SetCallback([this](void*, WidgetEvent&) { m_rows.GetView().Remove(); });
     PressEnter();
     EXPECT_TRUE(gGuiRefreshAllowed);
+}
+
+// The rows of the list are taller than their text, and the highlight fills a whole row.
+TEST_F(DropDownTest, AnUpwardListEndsJustAboveItsWidgetAndCentresTheTextOfItsRows) {
+    for (int row = 0; row < 10; ++row) {
+        AddInRow(NumberedOptions(3), 0, 5);
+    }
+    CDropDown& dropDown = AddInRow(NumberedOptions(10), 0, 5);
+    PressEnter();
+    const CListBox& list = dropDown.GetPopupList();
+    EXPECT_EQ(list.GetView().GetScreenRect().bottom, dropDown.GetView().GetScreenY() - 6);
+    EXPECT_TRUE(MatchesReference("drop_down_upwards", {0, 110, 220, 440}));
+
+    for (const int32_t index : {0, 1}) {
+        const Rect row = list.GetRow(index).GetView().GetScreenRect();
+        const Rect ink = FindInk(row, ColorAt(row.left + 1, row.top + 1));
+        EXPECT_LE(std::abs((ink.top + ink.bottom) - (row.top + row.bottom)), 2) << index;
+    }
 }
 
 TEST_F(DropDownTest, MarkersAndEscapesDecorateTheValueWithinTheirText) {
