@@ -134,6 +134,10 @@ void CScreenCompositor::OnAppEvent(AppEvent event, uint32_t) {
 }
 
 void CScreenCompositor::ComposeScreen() {
+    // A paint leaves out what lies behind an opaque view. Whether a view hides the others is known only once it has
+    // been painted, and it may have moved, faded or gone since: what has come into sight is painted now, before it is
+    // composed. Only views that are dirty and shown are rendered, so this costs no more than a walk of the tree.
+    m_root->Paint();
     if (m_root->BlursBackdrop()) {
         MergeDirtyRect(m_screenRect);
     }

@@ -229,7 +229,8 @@ public:
     const COffscreenSurface* GetSurface() const { return m_surface.get(); }
     // The cache's pixels, for drawing by hand (together with PreserveContents). Empty when there can be none.
     std::span<uint32_t> GetPixels();
-    // Renders the dirty views of this subtree into their caches.
+    // Renders the dirty views of this subtree into their caches. A view that lies wholly behind an opaque one in front
+    // of it gives up its caches instead, as a hidden view does.
     void Paint();
     // For the root: draws the caches of the tree, over black, into these areas of the screen bitmap.
     void Compose(COffscreenSurface& screen, std::span<const Rect> areas);
@@ -327,6 +328,8 @@ private:
     void ReplaceCache(std::unique_ptr<COffscreenSurface> surface);
     void RenderOverCache();
     void DrawContent(SkCanvas& canvas);
+
+    void PaintSubtree(const CView*& cover);
 
     const CView* FindCover(const Rect& area, const Rect& screen) const;
     void ComposeSubtree(ComposePass& pass, Rect area, uint8_t parentAlpha);

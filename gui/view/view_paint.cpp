@@ -174,7 +174,22 @@ std::span<uint32_t> CView::GetPixels() {
     return m_surface && m_surface->MakeWritable() ? m_surface->GetPixels() : std::span<uint32_t>{};
 }
 
+// Pages stay alive behind the one that is shown; without this, each page that has been seen would keep the caches of
+// all its views for good.
 void CView::Paint() {
+    const Rect rect = GetScreenRect();
+    const CView* cover = FindCover(rect, rect);
+    PaintSubtree(cover);
+}
+
+void CView::PaintSubtree(const CView*& cover) {
+    if (cover == this) {
+        cover = nullptr;
+    }
+    if (cover && !cover->IsDescendantOf(*this)) {
+        DropCaches();
+        return;
+    }
     if (IsOffScreen()) {
         return;
     }
@@ -188,7 +203,7 @@ void CView::Paint() {
         }
     }
     for (CView& child : Children()) {
-        child.Paint();
+        child.PaintSubtree(cover);
     }
 }
 

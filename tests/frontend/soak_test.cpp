@@ -48,6 +48,9 @@ struct Progress {
     size_t powerOnsWithoutSetup;
     size_t clearedStores;
     size_t peakHeap;
+    // Over all power-ons: the highest heap level that a warm-up set, and the most that a reading rose above its own.
+    size_t highestHeapLevel;
+    size_t mostHeapGrowth;
 };
 
 struct Sample {
@@ -118,6 +121,9 @@ protected:
                     Sample level{};
                     for (const Sample& sample : std::span(samples).first(WARM_UP_SAMPLES))
                         level = {std::max(level.pool, sample.pool), std::max(level.heap, sample.heap)};
+                    progress.highestHeapLevel = std::max(progress.highestHeapLevel, level.heap);
+                    progress.mostHeapGrowth = std::max(progress.mostHeapGrowth,
+                                                       samples.back().heap - std::min(samples.back().heap, level.heap));
                     ASSERT_LE(samples.back().pool, level.pool + POOL_GROWTH_LIMIT)
                         << "pool use grows: " << Figures(samples);
                     ASSERT_LE(samples.back().heap, level.heap + HEAP_GROWTH_LIMIT)
@@ -219,6 +225,8 @@ protected:
         }
         std::printf("soak: %zu power-ons, %zu cleared stores, heap peak %zu KiB\n", progress.powerOns,
                     progress.clearedStores, progress.peakHeap >> 10);
+        std::printf("soak: heap level after the warm-up up to %zu KiB, at most %zu KiB above it (limit %zu KiB)\n",
+                    progress.highestHeapLevel >> 10, progress.mostHeapGrowth >> 10, HEAP_GROWTH_LIMIT >> 10);
     }
 
     size_t m_events = 0;

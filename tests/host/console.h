@@ -60,7 +60,7 @@ struct BltArea {
     size_t height;
 };
 
-// The areas of the frame that Blt wrote. A test clears it before the step that it watches.
+// The areas of the frame that Blt wrote, the latest few thousand. A test clears it before the step that it watches.
 std::vector<BltArea>& WrittenAreas();
 
 } // namespace host

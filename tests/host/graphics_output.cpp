@@ -16,6 +16,8 @@ ModeInformation gInformation;
 EFI_GRAPHICS_OUTPUT_PROTOCOL_MODE gMode{.Info = &gInformation, .SizeOfInfo = sizeof(gInformation)};
 std::vector<Pixel> gFrame;
 std::vector<BltArea> gWrittenAreas;
+// A run that never looks at the areas, such as a long soak, would otherwise keep one for every Blt.
+constexpr size_t WRITTEN_AREAS_KEPT = 4096;
 
 ModeInformation Describe(ScreenSize size) {
     return {.HorizontalResolution = size.width,
@@ -79,8 +81,11 @@ EFI_STATUS EFIAPI Blt(Output*, Pixel* buffer, EFI_GRAPHICS_OUTPUT_BLT_OPERATION 
         else
             std::memmove((*destination)[row], (*source)[row], width * sizeof(Pixel));
     }
-    if (writesFrame)
+    if (writesFrame) {
+        if (gWrittenAreas.size() >= WRITTEN_AREAS_KEPT)
+            gWrittenAreas.erase(gWrittenAreas.begin(), gWrittenAreas.begin() + WRITTEN_AREAS_KEPT / 2);
         gWrittenAreas.push_back({destinationX, destinationY, width, height});
+    }
     return EFI_SUCCESS;
 }
 

@@ -116,6 +116,42 @@ TEST_F(Compositor, PartialUpdatesAlwaysMatchAFullRedraw) {
     }
 }
 
+// Pages stay alive behind the one that is shown. Those hidden behind an opaque one must not keep their pixels, and must
+// be drawn again whichever way they come back into sight.
+TEST_F(Compositor, ViewWhollyBehindAnOpaqueOneGivesUpItsCacheUntilItIsSeenAgain) {
+    const std::function<void(CView&)> uncoverings[] = {
+        [](CView& front) { front.SetVisible(false); },
+        [](CView& front) { front.SetX(600); },
+        [](CView& front) { front.SetAlpha(128); },
+        [](CView& front) { front.SendToBack(); },
+        [](CView& front) { front.SetBackColor(0x80FF0000); },
+        [](CView& front) { front.Remove(); },
+    };
+    const std::span<const uint32_t> screen = CScreenCompositor::GetInstance().GetScreenPixels();
+    for (size_t index = 0; index < std::size(uncoverings); ++index) {
+        CView& behind = CreateObject<GradientPainter>(page).GetView();
+        behind.SetSize(DisplayRect().Width(), DisplayRect().Height());
+        const WeakRef<CView> front(&AddBox(page, DisplayRect(), RED));
+        Settle();
+        EXPECT_EQ(behind.GetSurface(), nullptr) << index;
+        EXPECT_EQ(ColorAt(50, 50), RED) << index;
+
+        uncoverings[index](*front);
+        Settle();
+        EXPECT_NE(behind.GetSurface(), nullptr) << index;
+        const std::vector<uint32_t> shown(screen.begin(), screen.end());
+        page.DropCaches();
+        page.Invalidate();
+        page.InvalidateRect();
+        Settle();
+        EXPECT_TRUE(std::equal(shown.begin(), shown.end(), screen.begin())) << index;
+        behind.Remove();
+        if (front) {
+            front->Remove();
+        }
+    }
+}
+
 TEST_F(Compositor, RotatedViewIsDrawnAndErasedBeyondItsOwnRectangle) {
     HideCursor();
     CView& bar = AddBox(page, {100, 100, 200, 140}, RED);
