@@ -24,6 +24,7 @@ def test_esc_leads_to_the_start_page_whose_tiles_go_back_into_setup_and_on_to_th
     guest.add_disk().install_boot_menu()
     advanced = enter_setup(guest)
     start = esc_to_the_start_page(guest)
+    PICTURE.parent.mkdir(parents=True, exist_ok=True)
     start.save(PICTURE)
     assert not same_pixels(start.crop(TILE_ROW), advanced.crop(TILE_ROW)), "the advanced mode is still shown"
     assert "Setup: ended" not in guest.log
