@@ -14,6 +14,40 @@ bool IsPage(const CView& view) {
     return view.GetDelegate() && view.GetDelegate()->IsA(CPageContainer::TAG);
 }
 
+// A view that only groups controls: a plain view or a page. Any other widget is one stop, however many it holds.
+bool IsPanel(const CView& view) {
+    return !view.GetDelegate() || IsPage(view);
+}
+
+// The first control that Tab reaches in `start` or in the siblings after it. A panel is entered at its first control,
+// wherever its focus was last.
+CView* FindTabStop(CView* start) {
+    for (CView* view = start; view; view = view->GetNextSibling()) {
+        if (!view->Visible()) {
+            continue;
+        }
+        if (CView* found = IsPanel(*view) ? FindTabStop(view->GetFirstChild()) : CView::FindFocusableIn(*view)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The stop after the one that holds the focus, which `content` leads to through panels, within `body`; after the
+// last, the first again.
+CView* NextTabStopWithin(CView& body, CView& content) {
+    CView* holder = &content;
+    while (IsPage(*holder) && holder->GetFocusContent() && holder->GetFocusContent()->IsDescendantOf(*holder)) {
+        holder = holder->GetFocusContent();
+    }
+    for (CView* level = holder; level != &body; level = level->GetParent()) {
+        if (CView* found = FindTabStop(level->GetNextSibling())) {
+            return found;
+        }
+    }
+    return FindTabStop(body.GetFirstChild());
+}
+
 } // namespace
 
 CPageContainer::CPageContainer(CView& parent) : CWidget(parent), m_animation(GetView(), TRANSITION_MS, EaseInCubic) {
@@ -104,7 +138,7 @@ void CPageContainer::OnMessage(GuiMessage message) {
         break;
     case GUI_MSG_KEY_TAB:
         if (CyclesWithTab()) {
-            FocusNeighbor(view, view, Direction::Forward, true);
+            FocusNextTabStop();
         } else {
             view.PostMessageUp(message);
         }
@@ -122,6 +156,26 @@ void CPageContainer::OnMessage(GuiMessage message) {
     default:
         break;
     }
+}
+
+// Tab goes from child to child of the page, each child being one stop. A page whose controls all sit in one panel,
+// though, would only come back to that panel: then Tab goes through the controls within it, and within the panels that
+// it holds, in reading order.
+void CPageContainer::FocusNextTabStop() {
+    CView& page = GetView();
+    CView* target = FindFocusNeighbor(page, page, Direction::Forward);
+    if (!target) {
+        target = FindFocusableFromEnd(page, Direction::Forward);
+    }
+    CView* content = page.GetFocusContent();
+    CView* body = content;
+    while (body && body->GetParent() && body->GetParent() != &page) {
+        body = body->GetParent();
+    }
+    if (body && body->GetParent() && IsPanel(*body) && target && (target == body || target->IsDescendantOf(*body))) {
+        target = NextTabStopWithin(*body, *content);
+    }
+    CGuiApplication::GetInstance().SetFocus(target);
 }
 
 void CPageContainer::OnVerticalKey(GuiMessage message) {

@@ -29,6 +29,9 @@ public:
 
 protected:
     CTimerHandle StartTimer(uint32_t periodTicks);
+    // Tab: the next of the page's children, each one stop; within a panel that holds all the page's controls, the next
+    // control in it. After the last, the first.
+    void FocusNextTabStop();
 
 private:
     static bool FocusInOrder(FocusTarget target, FocusTarget afterWrap);

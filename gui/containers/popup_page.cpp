@@ -18,8 +18,10 @@ void CPopupPage::OnMessage(GuiMessage message) {
         break;
     case GUI_MSG_KEY_RIGHT:
     case GUI_MSG_KEY_DOWN:
-    case GUI_MSG_KEY_TAB:
         FocusNeighbor(view, view, Direction::Forward, true);
+        break;
+    case GUI_MSG_KEY_TAB:
+        FocusNextTabStop();
         break;
     case GUI_MSG_CHILD_FOCUS_IN:
         AdoptChildFocus(view);

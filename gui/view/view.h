@@ -258,6 +258,8 @@ public:
     // Search `start` (which may be null) and the siblings after, or before, it, each with its subtree.
     static CView* FindNextFocusable(CView* start);
     static CView* FindPrevFocusable(CView* start);
+    // The same forward search, kept inside `view` and its subtree.
+    static CView* FindFocusableIn(CView& view);
 
     // With HotTrack, `UpdateHotTrack` keeps the hot mark on the deepest focus content.
     bool HotTrack() const { return m_hotTrack; }

@@ -7,22 +7,28 @@ namespace {
 
 using Link = CView* (CView::*)() const;
 
+CView* FindFocusable(CView* start, Link sibling, Link outerChild);
+
+CView* FindFocusableWithin(CView& view, Link sibling, Link outerChild) {
+    if (!view.Visible()) {
+        return nullptr;
+    }
+    if (view.GetDelegate() && view.Focusable() && view.Active()) {
+        return &view;
+    }
+    // A focus content from outside the view would lead the search in a circle.
+    CView* content = view.GetFocusContent();
+    if (content && content->IsDescendantOf(view)) {
+        if (CView* found = FindFocusable(content, sibling, outerChild)) {
+            return found;
+        }
+    }
+    return FindFocusable((view.*outerChild)(), sibling, outerChild);
+}
+
 CView* FindFocusable(CView* start, Link sibling, Link outerChild) {
     for (CView* view = start; view; view = (view->*sibling)()) {
-        if (!view->Visible()) {
-            continue;
-        }
-        if (view->GetDelegate() && view->Focusable() && view->Active()) {
-            return view;
-        }
-        // A focus content from outside the view would lead the search in a circle.
-        CView* content = view->GetFocusContent();
-        if (content && content->IsDescendantOf(*view)) {
-            if (CView* found = FindFocusable(content, sibling, outerChild)) {
-                return found;
-            }
-        }
-        if (CView* found = FindFocusable((view->*outerChild)(), sibling, outerChild)) {
+        if (CView* found = FindFocusableWithin(*view, sibling, outerChild)) {
             return found;
         }
     }
@@ -74,6 +80,10 @@ CView* CView::FindNextFocusable(CView* start) {
 
 CView* CView::FindPrevFocusable(CView* start) {
     return FindFocusable(start, &CView::GetPrevSibling, &CView::GetLastChild);
+}
+
+CView* CView::FindFocusableIn(CView& view) {
+    return FindFocusableWithin(view, &CView::GetNextSibling, &CView::GetFirstChild);
 }
 
 void CView::UpdateHotTrack() {

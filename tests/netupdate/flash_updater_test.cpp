@@ -249,6 +249,18 @@ TEST_F(UpdaterTest, TheChosenMethodStaysMarkedAndNextGoesOnWithIt) {
     EXPECT_FALSE(Shows("Please select the BIOS update method."));
 }
 
+// Every control of the dialog sits in one panel, the method buttons in a group of their own: Tab still goes through
+// them in order and comes round to the first.
+TEST_F(UpdaterTest, TabGoesThroughTheMethodsAndNextAndComesRound) {
+    OpenUpdater();
+    Click("via Storage Devices(s)");
+    ASSERT_EQ(FocusedText(), "via Storage Devices(s)");
+    for (const char* next : {"via Internet", "Next", "via Storage Devices(s)", "via Internet"}) {
+        Type("\t");
+        EXPECT_EQ(FocusedText(), next);
+    }
+}
+
 // By pointer alone: the method, Next, the drive, and a double click into a folder, whose second click must not take the
 // ".." row that the first one brought under the pointer.
 TEST_F(UpdaterTest, ADoubleClickOnAFolderOpensItAndStaysThere) {

@@ -78,6 +78,33 @@ TEST_F(PageTest, KeyModeDecidesWhereAKeyOnTheLastControlLeads) {
     }
 }
 
+// Each child of a dialog is one Tab stop. When one panel holds all its controls, in a group and a row of their own,
+// Tab goes through them in reading order instead, the row that passes Tab on being one stop, and from the last comes
+// round to the first: a group is entered at its first control, not at the one that had the focus last.
+TEST_F(PageTest, TabGoesThroughTheControlsOfTheOnePanelAndComesRound) {
+    const auto check = [&](CPageContainer& frame) {
+        AddButton(frame).GetView().SetVisible(false);
+        auto& panel = Add<CPageContainer>(*frame.GetContentView(), Bounds(0, 0, 200, 200));
+        auto& group = Add<CPageContainer>(*panel.GetContentView(), Bounds(0, 0, 200, 40));
+        const CPushButton& first = AddButton(group);
+        const CPushButton& second = AddButton(group);
+        auto& row = Add<CRowContainer>(*panel.GetContentView(), Bounds(0, 50, 200, 20));
+        const CPushButton& inRow = AddButton(row);
+        AddButton(row);
+        AddButton(panel).GetView().SetVisible(false);
+        const CPushButton& last = AddButton(panel);
+
+        Focus(first);
+        for (const CPushButton* next : {&second, &inRow, &last, &first, &second}) {
+            Type(u"\t");
+            EXPECT_TRUE(HasFocus(*next)) << ToUtf8(frame.GetClassTag()) << ": " << Focused();
+        }
+        frame.GetView().Remove();
+    };
+    check(Add<CPopupPage>(Page(), Bounds(0, 0, 200, 200)));
+    check(Add<CPageContainer>(Page(), Bounds(0, 0, 200, 200) + Properties{{PROP_PAGE_KEY_MODE, PAGE_KEYS_TAB_CYCLES}}));
+}
+
 TEST_F(PageTest, UnusedKeysReachTheOwnerAndEndFindsTheLastControl) {
     auto& page = Add<CPageContainer>(Page(), Bounds(0, 0, 200, 200));
     Focus(AddButton(page));
