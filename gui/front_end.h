@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // What the toolkit asks of the front end, which defines all of it.
@@ -16,6 +17,8 @@ bool TakeModalListChoice(uint16_t row);
 
 // Shows "ERROR" / "Invalid Input Range" modally, then the page again with the focus on the field of this owner.
 void ShowInvalidInputMessage(void* ownerContext);
+// The same for a text shorter than its field takes, saying how many characters it needs.
+void ShowTextTooShortMessage(void* ownerContext, size_t minimumLength);
 
 // Shows the warning that a text area takes no further line, and returns at once.
 void ShowLineLimitMessage();

@@ -110,8 +110,8 @@ void AskForPowerCycle(EFI_STRING_ID titleId) {
 void AskForDrivePassword(DRIVE_SECURITY_ENTRY& drive) {
     const size_t promptWidth = std::max(ColumnsOf(STRING_ENTER_DRIVE_PASSWORD), HDD_PASSWORD_LENGTH);
     const FieldPosition field = DrawPasswordBox(
-        drive.DisplayNameId,
-        std::max({ColumnsOf(STRING_ESC_FOR_MASTER_PASSWORD), ColumnsOf(STRING_DRIVE_STAYS_LOCKED), promptWidth}));
+        drive.DisplayNameId, std::max({ColumnsOf(STRING_ESC_FOR_MASTER_PASSWORD), ColumnsOf(STRING_DRIVE_STAYS_LOCKED),
+                                       ColumnsOf(STRING_TYPE_PASSWORD_AGAIN), promptWidth}));
 
     Secret<char16_t[HDD_PASSWORD_LENGTH + 1]> typed;
     for (size_t tries = UNLOCK_TRIES; tries > 0;) {
@@ -128,7 +128,7 @@ void AskForDrivePassword(DRIVE_SECURITY_ENTRY& drive) {
             return;
         }
         if (--tries > 0) {
-            ShowPasswordMessage(HDD_PASSWORD_LENGTH, STRING_INVALID_PASSWORD, field, AfterMessage::WaitForEnter);
+            ShowPasswordMessage(HDD_PASSWORD_LENGTH, STRING_INVALID_PASSWORD, field, AfterMessage::UntilTypedAgain);
         }
     }
     ShowPasswordMessage(HDD_PASSWORD_LENGTH, STRING_DRIVE_STAYS_LOCKED, field, AfterMessage::WaitForEnter);

@@ -1,6 +1,8 @@
 #include "core/security/password_box.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "core/hooks/hooks.h"
 #include "core/post/consoles.h"
@@ -11,6 +13,7 @@
 #include "core/text/text_layout.h"
 #include "platform/hardware.h"
 #include "platform/protocol.h"
+#include "resources/strings/post.h"
 
 namespace {
 
@@ -21,6 +24,9 @@ constexpr size_t BOX_INDENT = 2; // a border and a blank
 constexpr size_t TITLE_PADDING = 6;
 constexpr size_t SCREEN_MARGIN = 2;
 constexpr size_t ROWS_BELOW_TITLE = 4;
+
+// The key that ended a message shown until the password is typed again, which the next entry begins with.
+std::optional<KEY_CODE_RECORD> gKeyAfterMessage;
 
 void TakeOverScreen() {
     SetConsoleScreenMode(CONSOLE_SCREEN_TEXT);
@@ -77,10 +83,27 @@ KEY_CODE_RECORD WaitForKey() {
     return key;
 }
 
+KEY_CODE_RECORD TakeNextKey() {
+    const std::optional<KEY_CODE_RECORD> kept = std::exchange(gKeyAfterMessage, std::nullopt);
+    return kept ? *kept : WaitForKey();
+}
+
+void WaitUntilTypedAgain(FieldPosition position) {
+    const PoolString hint = GetEngineString(STRING_TYPE_PASSWORD_AGAIN);
+    const size_t row = position.row + 1;
+    WriteScreenString(position.column, row, TextView(hint), TEXT_KEEP_COLORS);
+    FlushRow(row);
+    if (const KEY_CODE_RECORD key = WaitForKey(); key.UnicodeChar != CHAR_CARRIAGE_RETURN) {
+        gKeyAfterMessage = key;
+    }
+    WriteScreenGlyphs(position.column, row, u' ', TextColumns(TextView(hint)), TEXT_KEEP_COLORS);
+    FlushRow(row);
+}
+
 EFI_STATUS EditField(std::span<char16_t> text, FieldPosition field) {
     for (size_t length = 0;;) {
         DrawField(field, text.size(), length);
-        const KEY_CODE_RECORD key = WaitForKey();
+        const KEY_CODE_RECORD key = TakeNextKey();
         const char16_t character = key.UnicodeChar;
         if (character == CHAR_CARRIAGE_RETURN) {
             return EFI_SUCCESS;
@@ -108,6 +131,7 @@ FieldPosition DrawPasswordBox(EFI_STRING_ID titleId, size_t width) {
         return field;
     }
     TakeOverScreen();
+    gKeyAfterMessage.reset();
 
     const PoolString title = titleId != INVALID_STRING_ID ? GetEngineString(titleId) : nullptr;
     const size_t wanted = std::max(width + 2 * BOX_INDENT, title ? TextColumns(TextView(title)) + TITLE_PADDING : 0);
@@ -124,8 +148,7 @@ FieldPosition DrawPasswordBox(EFI_STRING_ID titleId, size_t width) {
 
 void ShowPasswordMessage(size_t width, EFI_STRING_ID textId, FieldPosition position, AfterMessage after) {
     if (const auto* replacement = FindPostScreenOverride()) {
-        replacement->ShowPasswordMessage(width, textId, position.column, position.row,
-                                         after == AfterMessage::WaitForEnter);
+        replacement->ShowPasswordMessage(width, textId, position.column, position.row, after != AfterMessage::GoOn);
         return;
     }
     const PoolString text = GetEngineString(textId);
@@ -136,6 +159,8 @@ void ShowPasswordMessage(size_t width, EFI_STRING_ID textId, FieldPosition posit
         while (ReadConsoleCharacter() != CHAR_CARRIAGE_RETURN) {
         }
         WriteScreenGlyphs(position.column, position.row, u' ', TextColumns(TextView(text)), TEXT_KEEP_COLORS);
+    } else if (after == AfterMessage::UntilTypedAgain) {
+        WaitUntilTypedAgain(position);
     }
 }
 

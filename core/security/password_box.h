@@ -12,12 +12,15 @@ struct FieldPosition {
     size_t row = 0;
 };
 
-enum class AfterMessage { GoOn, WaitForEnter };
+// What follows a message: nothing, Enter (after which it is erased), or the next key, with a hint below the message
+// that asks for the password again. That key, unless it is Enter, is the first of the next entry.
+enum class AfterMessage { GoOn, WaitForEnter, UntilTypedAgain };
 
 // Clears the screen and draws a box with `width` columns inside. INVALID_STRING_ID gives it no title.
 FieldPosition DrawPasswordBox(EFI_STRING_ID titleId, size_t width);
 
-// A message that was waited on is erased again.
+// A message that was waited on is erased again; one shown until the password is typed again is overwritten by the
+// field.
 void ShowPasswordMessage(size_t width, EFI_STRING_ID textId, FieldPosition position, AfterMessage after);
 
 // Reads up to one character less than the buffer holds, and shows a star for each. EFI_ABORTED, with an empty text,

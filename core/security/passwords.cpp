@@ -90,7 +90,7 @@ ACCESS_LEVEL AskUntilRightOrOutOfTries(FieldPosition field, size_t tries) {
             return level;
         }
         ShowPasswordMessage(SETUP_PASSWORD_LENGTH, STRING_INVALID_PASSWORD, field,
-                            --tries > 0 ? AfterMessage::WaitForEnter : AfterMessage::GoOn);
+                            --tries > 0 ? AfterMessage::UntilTypedAgain : AfterMessage::GoOn);
     }
     return ACCESS_LEVEL_NONE;
 }
@@ -118,7 +118,9 @@ void PasswordPrompt(size_t tries) {
     ResetConsoleInput();
 
     const ScopedScreenContents screen;
-    const size_t width = std::max(GetStringColumns(ENGINE_PACKAGE, STRING_INVALID_PASSWORD), SETUP_PASSWORD_LENGTH);
+    const size_t width =
+        std::max({GetStringColumns(ENGINE_PACKAGE, STRING_INVALID_PASSWORD),
+                  GetStringColumns(ENGINE_PACKAGE, STRING_TYPE_PASSWORD_AGAIN), SETUP_PASSWORD_LENGTH});
     const FieldPosition field = DrawPasswordBox(STRING_ENTER_PASSWORD, width);
     if (const ACCESS_LEVEL level = AskUntilRightOrOutOfTries(field, tries); level != ACCESS_LEVEL_NONE) {
         GrantAccess(level);

@@ -39,7 +39,8 @@ EFI_STATUS VisitFormQuestions(uint32_t pageIndex, EFI_STATUS (*visit)(const SETU
     return failure.Status();
 }
 
-// A variable that has never been stored stands for its defaults.
+// A variable that has never been stored stands for its defaults. Empty when neither is known: a driver that cannot
+// hand its varstore over gave setup nothing for it either.
 PoolBytes ReadSavedValue(uint32_t index) {
     PoolBytes value = ReadVariableByIndex(index);
     if (value.empty() && index < gStdDefaultsCache.size() && !value.Assign(gStdDefaultsCache[index])) {
@@ -56,6 +57,10 @@ EFI_STATUS ApplyQuestion(const SETUP_CONTROL_RECORD& control) {
     PoolBytes value = ReadSavedValue(index);
     const uint16_t offset = GetVarStoreOffset(control);
     const size_t size = GetQuestionStorageSize(control);
+    // Without the stored bytes around it the question cannot be written alone.
+    if (value.empty()) {
+        return EFI_NOT_FOUND;
+    }
     if (!FitsWithin(offset, size, value.size())) {
         return EFI_SUCCESS;
     }
@@ -66,6 +71,11 @@ EFI_STATUS ApplyQuestion(const SETUP_CONTROL_RECORD& control) {
 
 EFI_STATUS DiscardQuestion(const SETUP_CONTROL_RECORD& control) {
     const PoolBytes value = ReadSavedValue(control.VariableIndex);
+    // Such a variable had no value in the cache before its first edit, and none can be saved.
+    if (value.empty()) {
+        gCurrentValueCache[control.VariableIndex].Reset();
+        return EFI_SUCCESS;
+    }
     const uint16_t offset = GetVarStoreOffset(control);
     const size_t size = GetQuestionStorageSize(control);
     if (!FitsWithin(offset, size, value.size())) {

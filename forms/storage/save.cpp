@@ -88,8 +88,7 @@ EFI_STATUS WriteAllVariables() {
     SignalEventByProtocolInstall(SETUP_SAVE_FINISHED_GUID);
 
     if (EFI_ERROR(failure.Status())) {
-        const PoolString text = FormatToPool(TextView(GetEngineString(STRING_SAVE_INCOMPLETE)), failure.Status());
-        ShowFormsMessage(GetEngineString(STRING_SAVE_ERROR).get(), text.get());
+        ShowSaveFailure(failure.Status());
     } else {
         // A language is stored as soon as it is chosen; from now on, discarding changes goes back to this one.
         gEntryLanguageValue = ReadVariableByIndex(VARIABLE_LANGUAGE);
@@ -135,6 +134,11 @@ void LoadControlDefault(const SETUP_CONTROL_RECORD& control, const ValueCache& d
 }
 
 } // namespace
+
+void ShowSaveFailure(EFI_STATUS status) {
+    const PoolString text = FormatToPool(TextView(GetEngineString(STRING_SAVE_INCOMPLETE)), status);
+    ShowFormsMessage(GetEngineString(STRING_SAVE_ERROR).get(), text.get());
+}
 
 EFI_STATUS SaveChanges() {
     return CheckNoSubmitConditions() ? EFI_ABORTED : WriteAllVariables();

@@ -19,6 +19,9 @@ extern bool gSettingsSaved;
 // caller stays in setup: EFI_ABORTED when a NO_SUBMIT_IF refused the save, else the first failed write's status.
 EFI_STATUS SaveChanges();
 
+// Tells the user that some settings were not stored, and why.
+void ShowSaveFailure(EFI_STATUS status);
+
 // EFI_ABORTED when the user says no.
 EFI_STATUS LoadPreviousValues(bool confirm);
 // Asks `question` first, if there is one.

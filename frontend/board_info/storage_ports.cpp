@@ -88,7 +88,18 @@ constexpr uint16_t COMMAND_SET_48_BIT = 0x0400;
 constexpr uint16_t SECTOR_LAYOUT_MASK = 0xD000;
 constexpr uint16_t SECTOR_LAYOUT_LONG = 0x5000; // the word is valid, and sectors are longer than usual
 constexpr uint64_t USUAL_SECTOR_SIZE = 512;
-constexpr uint64_t GIGABYTE = 1'000'000'000;
+
+// Drives are sold by decimal units. A size is shown in the largest one of which it holds at least one (the smallest for
+// a drive of less than a kilobyte, so that no drive with sectors reads 0); an empty one reads 0.0GB.
+struct SizeUnit {
+    uint64_t bytes;
+    const char16_t* format;
+};
+constexpr SizeUnit SIZE_UNITS[] = {
+    {1'000'000'000, u"%a (%d.%dGB)"},
+    {1'000'000, u"%a (%d.%dMB)"},
+    {1'000, u"%a (%d.%dKB)"},
+};
 
 std::array<std::u16string, STORAGE_PORT_COUNT> gStoragePortTable;
 
@@ -126,7 +137,9 @@ void DescribeDrive(size_t index, EFI_DISK_INFO_PROTOCOL& disk) {
         return;
     }
     const uint64_t bytes = CapacityOf(data);
-    SetEntry(index, FormatText(u"%a (%d.%dGB)", model, bytes / GIGABYTE, bytes % GIGABYTE / (GIGABYTE / 10)));
+    const auto unit = std::find_if(std::begin(SIZE_UNITS), std::end(SIZE_UNITS) - 1,
+                                   [&](const SizeUnit& candidate) { return bytes == 0 || bytes >= candidate.bytes; });
+    SetEntry(index, FormatText(unit->format, model, bytes / unit->bytes, bytes % unit->bytes / (unit->bytes / 10)));
 }
 
 const CPU_STORAGE_LAYOUT* FindCpuLayout() {

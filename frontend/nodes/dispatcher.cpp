@@ -1,6 +1,7 @@
 #include "frontend/nodes/dispatcher.h"
 
 #include "core/front_end.h"
+#include "core/strings/hii_strings.h"
 #include "core/text/key_map.h"
 #include "forms/browser/form_browser.h"
 #include "frontend/actions/hot_keys.h"
@@ -17,7 +18,9 @@
 #include "frontend/nodes/screens.h"
 #include "gui/app/application.h"
 #include "gui/front_end.h"
+#include "platform/format.h"
 #include "platform/protocols/post_boxes.h"
+#include "platform/text.h"
 #include "platform/uefi/console.h"
 #include "resources/strings/dialogs.h"
 #include "resources/strings/text_mode.h"
@@ -223,12 +226,27 @@ void NodeEventDispatcher(void* ownerContext, WidgetEvent& event) {
     }
 }
 
-void ShowInvalidInputMessage(void* ownerContext) {
+namespace {
+
+// A message box takes the focus, and may have replaced the page meanwhile.
+void ShowPageAgainAt(void* ownerContext) {
     UI_NODE& field = NodeOf(ownerContext);
-    ShowMessageBoxIds(STRING_ERROR, STRING_INVALID_INPUT_RANGE, POST_MSGBOX_OK);
     if (field.View) {
         ShowPage(&RootOf(field), &field);
     }
+}
+
+} // namespace
+
+void ShowInvalidInputMessage(void* ownerContext) {
+    ShowMessageBoxIds(STRING_ERROR, STRING_INVALID_INPUT_RANGE, POST_MSGBOX_OK);
+    ShowPageAgainAt(ownerContext);
+}
+
+void ShowTextTooShortMessage(void* ownerContext, size_t minimumLength) {
+    const PoolString format = GetEngineString(STRING_TEXT_TOO_SHORT);
+    ShowMessageBoxIdText(STRING_ERROR, FormatText(TextView(format), minimumLength), POST_MSGBOX_OK);
+    ShowPageAgainAt(ownerContext);
 }
 
 void ShowLineLimitMessage() {

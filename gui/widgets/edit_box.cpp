@@ -360,6 +360,9 @@ bool CEditBox::CommitPassword() {
 void CEditBox::CommitText() {
     if (m_editText.size() < m_minLength) {
         ShowCommittedText();
+        if (HasOwner()) {
+            ShowTextTooShortMessage(GetOwnerContext(), m_minLength);
+        }
         return;
     }
     m_committedText = m_editText;

@@ -50,3 +50,63 @@ TEST_F(ActionRequests, SubmitAndExitWritesTheFormAndItsSubFormOnly) {
     EXPECT_EQ(StoredVariable(u"SampleBytes")->front(), 1) << "another form's edit was saved";
     EXPECT_EQ(ValueOf("First"), 11);
 }
+
+namespace {
+
+// A driver that answers for another varstore than the one its form names, so that nothing of the form can be read or
+// stored, beside the board's forms.
+class UnownedForm : public SetupTest {
+protected:
+    UnownedForm() {
+        InstallBoard();
+        driver.refusal = EFI_NOT_FOUND;
+    }
+
+    // The driver answers a click on the action with the request.
+    void ClickWithRequest(std::string_view action, EFI_QUESTION_ID question, EFI_BROWSER_ACTION_REQUEST request) {
+        driver.onCall = [=](FormsDriver::Call& call) {
+            if (call.action == EFI_BROWSER_ACTION_CHANGED && call.question == question)
+                call.request = request;
+            return EFI_SUCCESS;
+        };
+        Click(action);
+        driver.onCall = nullptr;
+    }
+
+    FormsDriver driver{sample_forms::UNOWNED_PACKAGE_LIST};
+};
+
+} // namespace
+
+// Its commit must say that it failed, and its discard must leave nothing that a later save would try to store.
+TEST_F(UnownedForm, ARefusedCommitIsReportedAndAfterADiscardTheSaveStoresTheOtherFormsets) {
+    RunOneBoot([&] {
+        EnterSetup();
+        Open({"Advanced", "Power Management"});
+        Choose("Power On by Clock", "Enabled");
+        PressKey(SCAN_ESC);
+        Open({"Advanced", "Unowned values"});
+        Choose("Resolution", "High");
+
+        ClickWithRequest("Commit and leave", 21, EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT);
+        EXPECT_TRUE(Shows("Some settings could not be saved: Not Found"));
+        Click("Ok");
+        EXPECT_EQ(ShownValue("Resolution"), "High") << "the refused form was left";
+
+        ClickWithRequest("Drop and leave", 22, EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT);
+        EXPECT_FALSE(Shows("Drop and leave")) << "the discarded form is still shown";
+        Open({"Advanced", "Unowned values"});
+        EXPECT_EQ(ShownValue("Resolution"), "Low");
+
+        driver.routed.clear();
+        PressKey(SCAN_F10);
+        Click("Ok");
+        EXPECT_FALSE(Shows("could not be saved"));
+        EXPECT_TRUE(GetMachine().RunToEnd(10s)) << "the save did not reset";
+        EXPECT_THAT(driver.routed, IsEmpty()) << "the discarded form was written";
+    });
+    RunOneBoot([&] {
+        EnterSetup();
+        EXPECT_EQ(ValueOf("Power On by Clock"), 1);
+    });
+}

@@ -5,7 +5,8 @@ import struct
 from uuid import UUID
 
 from tools.guest.firmware_forms import add_network_card, open_firmware_page
-from tools.guest.setup_screens import FORM_AREA, enter_setup, open_tab, save_and_reset, wait_for_page, wait_for_setup
+from tools.guest.setup_screens import (FORM_AREA, enter_setup, open_tab, save_and_reset, wait_for_dialog, wait_for_page,
+                                      wait_for_setup)
 from tools.guest.variable_store import GLOBAL_VARIABLE_GUID
 
 WRITTEN_THROUGH_DRIVER = re.compile(r"Setup: varstore (\w+) written through its driver")
@@ -75,3 +76,38 @@ def test_a_page_of_a_run_time_formset_shows_what_its_driver_holds_when_it_opens(
     screen.save(guest.folder / "ipv4-settled.png")
     darkest, brightest = zip(*screen.crop(SECOND_ROW_VALUE).getextrema())
     assert darkest != brightest, "the switch \"Enable DHCP\" is not shown"
+
+
+PLATFORM_PAGE = "OVMF Platform Configuration"
+# The platform form's driver answers for a varstore of another name than its form's, so it refuses every read and write.
+SAVE_ERROR = "Save error"
+STREAM_PREFETCHER = 22
+
+
+def test_a_refused_commit_of_the_platform_form_is_reported_and_its_discard_leaves_the_save_to_the_rest(guest):
+    enter_setup(guest)
+    open_tab(guest, "Advanced")
+    guest.press("home", "down", "ret")
+    wait_for_page(guest, "CPU Configuration")
+    # The last two rows are the prefetchers.
+    guest.press("end", "up", "ret", "esc")
+    wait_for_page(guest, "Advanced")
+    open_firmware_page(guest, PLATFORM_PAGE, shown="Advanced")
+    # The resolution, then the next one of its options.
+    guest.press("down", "ret", "down", "ret")
+    guest.wait_for_still_screen(FORM_AREA)
+
+    guest.press("down", "ret")
+    wait_for_dialog(guest, SAVE_ERROR).save(guest.folder / "refused-commit.png")
+    guest.press("ret")
+    guest.wait_for_still_screen(FORM_AREA).save(guest.folder / "after-refusal.png")
+    discarded = len(guest.log)
+    guest.press("down", "ret")
+    wait_for_page(guest, "Advanced")
+
+    guest.press("f10")
+    wait_for_dialog(guest, "Save & reset").save(guest.folder / "review.png")
+    guest.press("ret")
+    guest.wait_for_log("Board: powered on")
+    assert f"Setup: dialog {SAVE_ERROR}" not in guest.log[discarded:]
+    assert guest.variables.get("Setup")[STREAM_PREFETCHER] == 0

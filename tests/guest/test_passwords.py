@@ -19,6 +19,7 @@ WHITE = (255, 255, 255)
 TEXT_PIXELS_IN_A_ROW = 8
 TEXT_ROWS = 5  # a line of lower-case letters crosses about seven
 SIGN_ON_HINT = "Press DEL or F2 to enter setup"
+TYPE_AGAIN = "Type the password again"
 # The sign-on shows the keys in yellow, through colour escapes in its text.
 KEY_COLOR = (255, 255, 0)
 
@@ -46,7 +47,9 @@ def test_administrator_password_set_in_setup_is_asked_after_the_reset(guest: Gue
     guest.wait_for_log(r"\*\*\*.*Invalid Password")
     assert guest.log.count(SETUP_READY) == 1
     assert "abd" not in guest.log
-    guest.type_text("\nabc\n")
+    # The box asks again, and what is typed then is the next try, whole.
+    guest.wait_for_log(TYPE_AGAIN)
+    guest.type_text("abc\n")
     guest.wait_for_log(SETUP_READY)
 
 

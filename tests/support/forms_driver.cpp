@@ -46,6 +46,8 @@ void FormsDriver::Remove() {
 EFI_STATUS FormsDriver::Extract(Self* self, const char16_t* request, const char16_t** progress, char16_t** results) {
     const auto& values = static_cast<FormsDriver*>(self)->namedValues;
     const auto named = values.find(BehindHeader(request));
+    if (named == values.end() && EFI_ERROR(static_cast<FormsDriver*>(self)->refusal))
+        return static_cast<FormsDriver*>(self)->refusal;
     if (named == values.end())
         return VARIABLE_CONFIG_ACCESS.ExtractConfig(self, request, progress, results);
     *results = DuplicateText(request + ToUtf16("=" + named->second)).release();
@@ -55,6 +57,8 @@ EFI_STATUS FormsDriver::Extract(Self* self, const char16_t* request, const char1
 EFI_STATUS FormsDriver::Route(Self* self, const char16_t* configuration, const char16_t** progress) {
     auto& driver = *static_cast<FormsDriver*>(self);
     const std::string body = driver.routed.emplace_back(BehindHeader(configuration));
+    if (body.starts_with("OFFSET=") && EFI_ERROR(driver.refusal))
+        return driver.refusal;
     if (body.starts_with("OFFSET="))
         return VARIABLE_CONFIG_ACCESS.RouteConfig(self, configuration, progress);
     const size_t digits = body.find('=') + 1;

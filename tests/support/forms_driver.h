@@ -35,6 +35,8 @@ public:
     std::vector<std::string> calls;
     // What follows the header in each RouteConfig.
     std::vector<std::string> routed;
+    // While it is an error, every read and write of a buffer varstore answers it.
+    EFI_STATUS refusal = EFI_SUCCESS;
     // The digits of the name/value variables, by name.
     std::map<std::string, std::string> namedValues;
 

@@ -58,7 +58,8 @@ protected:
     void ForgetReports() { m_events = std::vector<WidgetEvent>(); }
 
 private:
-    UI_NODE_INFO m_owner{};
+    // As in the front end, whose callbacks take the owner for a node of its tree.
+    UI_NODE m_owner{};
     std::vector<WidgetEvent> m_events;
     CPageContainer* m_page;
 };

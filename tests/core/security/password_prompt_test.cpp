@@ -112,6 +112,20 @@ TEST_F(PasswordPrompt, ThreeWrongEntriesLockTheMachine) {
     EXPECT_THAT(trail, IsEmpty());
 }
 
+// The box says what to do after a wrong entry, and the keys typed then are the next entry, from its first one.
+TEST_F(PasswordPrompt, AfterAWrongEntryTheRightOneIsTypedOnlyOnce) {
+    StorePasswords(u"ABC", u"XYZ");
+    ASSERT_TRUE(WaitForPrompt());
+    Enter("abd\r");
+    EXPECT_TRUE(ScreenShows("Invalid Password"));
+    EXPECT_TRUE(ScreenShows("Type the password again"));
+    Enter("a");
+    EXPECT_TRUE(ScreenShows("*")) << ScreenText();
+    EXPECT_FALSE(ScreenShows("Type the password again"));
+    Enter("bc\r");
+    EXPECT_EQ(SystemAccess(), 1);
+}
+
 // Each way to setup or to a boot waits behind the prompt, and takes its course once the password is given.
 TEST_F(PasswordPrompt, NoRoadGetsPastThePrompt) {
     enum class Consoles { BeforeTheFlow, AfterIt };

@@ -98,6 +98,20 @@ TEST_F(StoragePorts, ChipsetDrivesAreMappedAndDescribed) {
     EXPECT_EQ(GetStoragePortEntry(6), u"\x1B[;37;mM.2: \x1B[;45;mN/A");
 }
 
+// Below a gigabyte the size moves to the next smaller unit, so that a drive with sectors never reads 0.
+TEST_F(StoragePorts, SmallDrivesShowTheirSizeInTheUnitThatFits) {
+    const std::pair<uint32_t, const char*> cases[] = {
+        {1953125, "DISK (1.0GB)"}, {1953124, "DISK (999.9MB)"}, {131072, "DISK (67.1MB)"},
+        {2, "DISK (1.0KB)"},       {1, "DISK (0.5KB)"},         {0, "DISK (0.0GB)"},
+    };
+    Drive& drive = AddDrive(1, 3, 0);
+    drive.words[83] = 0;
+    for (const auto& [sectors, shown] : cases) {
+        std::memcpy(&drive.words[60], &sectors, sizeof(sectors));
+        EXPECT_THAT(OccupiedPorts(), ElementsAre(std::string("SATA6G_1: ") + shown)) << sectors << " sectors";
+    }
+}
+
 TEST_F(StoragePorts, IdeModeAndTheLaneSignalsChangeTheConnector) {
     AddDrive(1, 3, 2);
     AddDrive(8, 1, 3);

@@ -67,10 +67,6 @@ TEST_F(EditTest, CommitOnChangeReplacesTheTextAndCommitsWithTheFocus) {
 TEST_F(EditTest, TextsKeepToTheirLengthsAndPlusOrMinusCommitsOnlyWhenNothingIsTyped) {
     CEditBox& field = AddField(StringLimits{2, 5}, DISPLAY_STYLE_STRING, TypedValue::FromText(u"old"),
                                {{PROP_EDIT_COMMIT_ON_CHANGE, 1}});
-    Retype(field, u"x\r");
-    EXPECT_THAT(TakeReports(), IsEmpty());
-    EXPECT_EQ(field.GetTextElement().GetText(), u"old");
-
     Retype(field, u"a b c d\r");
     EXPECT_THAT(TakeReports(), ElementsAre(TypedValue::FromText(u"a b c")));
     Type(u"x-y+\r");
@@ -80,6 +76,16 @@ TEST_F(EditTest, TextsKeepToTheirLengthsAndPlusOrMinusCommitsOnlyWhenNothingIsTy
     field.SetCallback([&](void*, WidgetEvent&) { flags.push_back(gEditCommitFlags); });
     Type(u"+-\r");
     EXPECT_THAT(flags, ElementsAre(EDIT_COMMIT_BY_PLUS, EDIT_COMMIT_BY_MINUS, 0));
+}
+
+// A text shorter than its minimum is refused, and the front end says why in a message box, which Enter closes.
+TEST_F(EditTest, ATextShorterThanItsMinimumIsRefusedWithAMessage) {
+    const CEditBox& field = AddField(StringLimits{2, 5}, DISPLAY_STYLE_STRING, TypedValue::FromText(u"old"));
+    Retype(field, u"x");
+    Later([this] { PressEnter(); });
+    PressEnter();
+    EXPECT_THAT(TakeReports(), IsEmpty());
+    EXPECT_EQ(field.GetTextElement().GetText(), u"old");
 }
 
 TEST_F(EditTest, PasswordsAreMaskedAndTheOwnerVetsEachKey) {
