@@ -52,6 +52,13 @@ void CMouseRouter::OnMove(int32_t x, int32_t y) {
 // What lies under a still pointer changes when a list folds, shrinks or scrolls, or a pop-up closes. While a button is
 // held the pressed view keeps the pointer, as it does for a move.
 void CMouseRouter::OnViewsChanged(int32_t x, int32_t y) {
+    // What the click brought up has only now been drawn: a second click that was made while it was drawn came soon
+    // enough.
+    if (m_firstClickAwaitsPaint) {
+        m_firstClickAwaitsPaint = false;
+        m_firstClickDoneMs = GetTickCountMs();
+        m_firstClickAwaitsPaint = m_firstClickPosition.has_value();
+    }
     const CViewHold hold(HitTest(x, y));
     const WeakRef<CView> hit = hold.GetView();
     if (m_captured || hit.Get() == m_hovered.Get()) {
@@ -132,9 +139,9 @@ CView* CMouseRouter::HitTest(int32_t x, int32_t y) const {
     return m_root ? m_root->HitTest(x, y) : nullptr;
 }
 
-// A third click begins the next double click. The time counts from the end of what the click did, since the second
-// click may have waited for a slow one, such as reading a folder. A click that ran a modal loop with clicks of its own
-// leaves those to count.
+// A third click begins the next double click. The time counts from the end of what the click did, and of the paint
+// after it, since the second click may have waited for a slow one, such as reading a folder and drawing its list. A
+// click that ran a modal loop with clicks of its own leaves those to count.
 void CMouseRouter::DeliverClick(CView& pressed, MouseEvent click, Point position) {
     click.endsDoubleClick = EndsDoubleClick(position.x, position.y);
     const uint64_t number = ++m_clickCount;
@@ -142,6 +149,7 @@ void CMouseRouter::DeliverClick(CView& pressed, MouseEvent click, Point position
     if (m_clickCount == number) {
         m_firstClickPosition = click.endsDoubleClick ? std::nullopt : std::optional(position);
         m_firstClickDoneMs = GetTickCountMs();
+        m_firstClickAwaitsPaint = m_firstClickPosition.has_value();
     }
 }
 

@@ -41,6 +41,7 @@ private:
     // Where the click that may begin a double click was, and when what it did was done.
     std::optional<Point> m_firstClickPosition;
     uint64_t m_firstClickDoneMs = 0;
+    bool m_firstClickAwaitsPaint = false;
     // Counts the clicks, so that one that ran a modal loop knows whether clicks were made in it.
     uint64_t m_clickCount = 0;
     CFocusManager m_focusManager;
