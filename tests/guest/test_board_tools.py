@@ -19,11 +19,19 @@ BOOT_ROWS = [(864, 402), (864, 451)]
 BOOT_PRIORITY_AREA = (720, 320, 1010, 640)
 # A screenshot is a bitmap of 32-bit pixels.
 SCREENSHOT_SIZE = 54 + 1024 * 768 * 4
+# The values of System Date and System Time on the Main page, which the clock moves on between two pictures.
+CLOCK_VALUES = (500, 450, 837, 518)
 
 
 def boot_order(guest) -> list[int]:
     value = guest.variables.get("BootOrder", GLOBAL_VARIABLE_GUID)
     return list(struct.unpack(f"<{len(value) // 2}H", value))
+
+
+def without_clock(screen: Image.Image) -> Image.Image:
+    screen = screen.copy()
+    screen.paste((0, 0, 0), CLOCK_VALUES)
+    return screen.crop(FORM_AREA)
 
 
 def test_fan_point_screenshot_and_dragged_boot_order_reach_the_stick_and_the_flash(guest):
@@ -68,7 +76,7 @@ def test_fan_point_screenshot_and_dragged_boot_order_reach_the_stick_and_the_fla
     picture = stick.read(pictures[0])
     assert len(picture) == SCREENSHOT_SIZE
     with Image.open(io.BytesIO(picture)) as shot:
-        assert same_pixels(shot.convert("RGB").crop(FORM_AREA), before.crop(FORM_AREA))
+        assert same_pixels(without_clock(shot.convert("RGB")), without_clock(before))
 
 
 def test_profile_and_settings_text_are_saved_on_the_stick_and_the_profile_loads(guest):
