@@ -18,6 +18,11 @@ bool VariableExists(const char16_t* name, const EFI_GUID& guid) {
     return gRT->GetVariable(name, &guid, nullptr, &size, nullptr) == EFI_BUFFER_TOO_SMALL;
 }
 
+bool IsVariableMissing(const char16_t* name, const EFI_GUID& guid) {
+    size_t size = 0;
+    return gRT->GetVariable(name, &guid, nullptr, &size, nullptr) == EFI_NOT_FOUND;
+}
+
 EFI_STATUS WriteVariable(const char16_t* name, const EFI_GUID& guid, uint32_t attributes, ByteSpan data) {
     return gRT->SetVariable(name, &guid, attributes, data.size(), data.data());
 }

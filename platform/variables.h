@@ -27,6 +27,9 @@ std::optional<T> ReadVariableAs(const char16_t* name, const EFI_GUID& guid, uint
 }
 
 bool VariableExists(const char16_t* name, const EFI_GUID& guid);
+// The firmware says that nothing is stored under the name; a variable that cannot be read for another reason is not
+// missing.
+bool IsVariableMissing(const char16_t* name, const EFI_GUID& guid);
 EFI_STATUS WriteVariable(const char16_t* name, const EFI_GUID& guid, uint32_t attributes, ByteSpan data);
 EFI_STATUS DeleteVariable(const char16_t* name, const EFI_GUID& guid);
 // Writes with the attributes that the variable is stored with, or with `attributes` when it is not stored: firmware

@@ -114,6 +114,7 @@ void AskForDrivePassword(DRIVE_SECURITY_ENTRY& drive) {
                                        ColumnsOf(STRING_TYPE_PASSWORD_AGAIN), promptWidth}));
 
     Secret<char16_t[HDD_PASSWORD_LENGTH + 1]> typed;
+    KeptKey nextKey;
     for (size_t tries = UNLOCK_TRIES; tries > 0;) {
         if ((ReadSecurityStatus(*drive.Security).value_or(0) & HDD_SECURITY_ATTEMPTS_USED_UP) != 0) {
             AskForPowerCycle(drive.DisplayNameId);
@@ -121,14 +122,14 @@ void AskForDrivePassword(DRIVE_SECURITY_ENTRY& drive) {
         }
         ShowPasswordMessage(promptWidth, STRING_ENTER_DRIVE_PASSWORD, {field.column, field.row - 1},
                             AfterMessage::GoOn);
-        if (ReadPasswordText(typed.value, field) != EFI_SUCCESS) {
+        if (ReadPasswordText(typed.value, field, nextKey) != EFI_SUCCESS) {
             break;
         }
         if (!EFI_ERROR(UnlockDrive(BoundedText(typed.value), drive, HDD_PASSWORD_USER))) {
             return;
         }
         if (--tries > 0) {
-            ShowPasswordMessage(HDD_PASSWORD_LENGTH, STRING_INVALID_PASSWORD, field, AfterMessage::UntilTypedAgain);
+            ShowPasswordMessageUntilTypedAgain(HDD_PASSWORD_LENGTH, STRING_INVALID_PASSWORD, field, nextKey);
         }
     }
     ShowPasswordMessage(HDD_PASSWORD_LENGTH, STRING_DRIVE_STAYS_LOCKED, field, AfterMessage::WaitForEnter);

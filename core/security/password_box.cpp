@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 
 #include "core/hooks/hooks.h"
 #include "core/post/consoles.h"
@@ -24,9 +23,6 @@ constexpr size_t BOX_INDENT = 2; // a border and a blank
 constexpr size_t TITLE_PADDING = 6;
 constexpr size_t SCREEN_MARGIN = 2;
 constexpr size_t ROWS_BELOW_TITLE = 4;
-
-// The key that ended a message shown until the password is typed again, which the next entry begins with.
-std::optional<KEY_CODE_RECORD> gKeyAfterMessage;
 
 void TakeOverScreen() {
     SetConsoleScreenMode(CONSOLE_SCREEN_TEXT);
@@ -83,27 +79,36 @@ KEY_CODE_RECORD WaitForKey() {
     return key;
 }
 
-KEY_CODE_RECORD TakeNextKey() {
-    const std::optional<KEY_CODE_RECORD> kept = std::exchange(gKeyAfterMessage, std::nullopt);
-    return kept ? *kept : WaitForKey();
-}
-
-void WaitUntilTypedAgain(FieldPosition position) {
-    const PoolString hint = GetEngineString(STRING_TYPE_PASSWORD_AGAIN);
-    const size_t row = position.row + 1;
-    WriteScreenString(position.column, row, TextView(hint), TEXT_KEEP_COLORS);
-    FlushRow(row);
-    if (const KEY_CODE_RECORD key = WaitForKey(); key.UnicodeChar != CHAR_CARRIAGE_RETURN) {
-        gKeyAfterMessage = key;
+KEY_CODE_RECORD TakeNextKey(KeptKey& kept) {
+    if (!kept.value) {
+        return WaitForKey();
     }
-    WriteScreenGlyphs(position.column, row, u' ', TextColumns(TextView(hint)), TEXT_KEEP_COLORS);
-    FlushRow(row);
+    const KEY_CODE_RECORD key = *kept.value;
+    // Overwritten before it is let go, so that no typed key stays behind in the kept bytes.
+    kept.value = KEY_CODE_RECORD{};
+    kept.value.reset();
+    return key;
 }
 
-EFI_STATUS EditField(std::span<char16_t> text, FieldPosition field) {
+bool ClosesMessage(const KEY_CODE_RECORD& key) {
+    return key.UnicodeChar == CHAR_CARRIAGE_RETURN || (key.UnicodeChar == 0 && key.ScanCode == SCAN_ESC);
+}
+
+void DrawMessage(size_t width, const PoolString& text, FieldPosition position) {
+    FillScreenRect(position.column, position.row, width, 1, BOX_ATTRIBUTE);
+    WriteScreenString(position.column, position.row, TextView(text), TEXT_KEEP_COLORS);
+    FlushRow(position.row);
+}
+
+void Erase(FieldPosition position, size_t columns) {
+    WriteScreenGlyphs(position.column, position.row, u' ', columns, TEXT_KEEP_COLORS);
+    FlushRow(position.row);
+}
+
+EFI_STATUS EditField(std::span<char16_t> text, FieldPosition field, KeptKey& first) {
     for (size_t length = 0;;) {
         DrawField(field, text.size(), length);
-        const KEY_CODE_RECORD key = TakeNextKey();
+        const KEY_CODE_RECORD key = TakeNextKey(first);
         const char16_t character = key.UnicodeChar;
         if (character == CHAR_CARRIAGE_RETURN) {
             return EFI_SUCCESS;
@@ -131,7 +136,6 @@ FieldPosition DrawPasswordBox(EFI_STRING_ID titleId, size_t width) {
         return field;
     }
     TakeOverScreen();
-    gKeyAfterMessage.reset();
 
     const PoolString title = titleId != INVALID_STRING_ID ? GetEngineString(titleId) : nullptr;
     const size_t wanted = std::max(width + 2 * BOX_INDENT, title ? TextColumns(TextView(title)) + TITLE_PADDING : 0);
@@ -148,29 +152,45 @@ FieldPosition DrawPasswordBox(EFI_STRING_ID titleId, size_t width) {
 
 void ShowPasswordMessage(size_t width, EFI_STRING_ID textId, FieldPosition position, AfterMessage after) {
     if (const auto* replacement = FindPostScreenOverride()) {
-        replacement->ShowPasswordMessage(width, textId, position.column, position.row, after != AfterMessage::GoOn);
+        replacement->ShowPasswordMessage(width, textId, position.column, position.row,
+                                         after == AfterMessage::WaitForEnter);
         return;
     }
     const PoolString text = GetEngineString(textId);
-    FillScreenRect(position.column, position.row, width, 1, BOX_ATTRIBUTE);
-    WriteScreenString(position.column, position.row, TextView(text), TEXT_KEEP_COLORS);
-    FlushRow(position.row);
+    DrawMessage(width, text, position);
     if (after == AfterMessage::WaitForEnter) {
         while (ReadConsoleCharacter() != CHAR_CARRIAGE_RETURN) {
         }
-        WriteScreenGlyphs(position.column, position.row, u' ', TextColumns(TextView(text)), TEXT_KEEP_COLORS);
-    } else if (after == AfterMessage::UntilTypedAgain) {
-        WaitUntilTypedAgain(position);
+        Erase(position, TextColumns(TextView(text)));
     }
 }
 
-EFI_STATUS ReadPasswordText(std::span<char16_t> buffer, FieldPosition position) {
+void ShowPasswordMessageUntilTypedAgain(size_t width, EFI_STRING_ID textId, FieldPosition position, KeptKey& next) {
+    if (const auto* replacement = FindPostScreenOverride()) {
+        replacement->ShowPasswordMessage(width, textId, position.column, position.row, true);
+        return;
+    }
+    const PoolString text = GetEngineString(textId);
+    const PoolString hint = GetEngineString(STRING_TYPE_PASSWORD_AGAIN);
+    const FieldPosition hintPosition{position.column, position.row + 1};
+    DrawMessage(width, text, position);
+    WriteScreenString(hintPosition.column, hintPosition.row, TextView(hint), TEXT_KEEP_COLORS);
+    FlushRow(hintPosition.row);
+    if (const KEY_CODE_RECORD key = WaitForKey(); !ClosesMessage(key)) {
+        next.value = key;
+    }
+    // In some languages the message is wider than the field that the next entry draws over it.
+    Erase(position, std::max(width, TextColumns(TextView(text))));
+    Erase(hintPosition, TextColumns(TextView(hint)));
+}
+
+EFI_STATUS ReadPasswordText(std::span<char16_t> buffer, FieldPosition position, KeptKey& first) {
     std::fill(buffer.begin(), buffer.end(), 0);
     const std::span<char16_t> text = buffer.first(buffer.size() - 1);
     if (const auto* replacement = FindPostScreenOverride()) {
         return replacement->ReadPasswordText(text.data(), text.size(), position.column, position.row, 0);
     }
-    const EFI_STATUS status = EditField(text, position);
+    const EFI_STATUS status = EditField(text, position, first);
     ShowCursor(false);
     ResetConsoleInput();
     return status;

@@ -2,9 +2,12 @@
 // of its three parts.
 #pragma once
 
+#include <optional>
 #include <span>
 
+#include "core/security/secret.h"
 #include "core/text/text_screen.h"
+#include "platform/protocols/key_code_input.h"
 
 // The first cell of the box's entry field.
 struct FieldPosition {
@@ -12,20 +15,26 @@ struct FieldPosition {
     size_t row = 0;
 };
 
-// What follows a message: nothing, Enter (after which it is erased), or the next key, with a hint below the message
-// that asks for the password again. That key, unless it is Enter, is the first of the next entry.
-enum class AfterMessage { GoOn, WaitForEnter, UntilTypedAgain };
+// What follows a message: nothing, or Enter, after which it is erased.
+enum class AfterMessage { GoOn, WaitForEnter };
+
+// A key typed after a wrong password, with which the next entry begins. It is held like the typed text: by the prompt,
+// and wiped when the prompt ends.
+using KeptKey = Secret<std::optional<KEY_CODE_RECORD>>;
 
 // Clears the screen and draws a box with `width` columns inside. INVALID_STRING_ID gives it no title.
 FieldPosition DrawPasswordBox(EFI_STRING_ID titleId, size_t width);
 
-// A message that was waited on is erased again; one shown until the password is typed again is overwritten by the
-// field.
+// A message that was waited on is erased again.
 void ShowPasswordMessage(size_t width, EFI_STRING_ID textId, FieldPosition position, AfterMessage after);
 
-// Reads up to one character less than the buffer holds, and shows a star for each. EFI_ABORTED, with an empty text,
-// after Esc.
-EFI_STATUS ReadPasswordText(std::span<char16_t> buffer, FieldPosition position);
+// Shows the message, with a hint below it that asks for the password again, until a key is pressed, and then erases
+// both. Enter and Esc only close it; any other key is kept in `next`, to begin the next entry.
+void ShowPasswordMessageUntilTypedAgain(size_t width, EFI_STRING_ID textId, FieldPosition position, KeptKey& next);
+
+// Reads up to one character less than the buffer holds, and shows a star for each; a key in `first` is taken before
+// the keyboard is read. EFI_ABORTED, with an empty text, after Esc.
+EFI_STATUS ReadPasswordText(std::span<char16_t> buffer, FieldPosition position, KeptKey& first);
 
 // Gives the live text screen its contents back at the end of a prompt. They are shown by the next flush of their rows.
 class ScopedScreenContents {

@@ -82,15 +82,19 @@ ACCESS_LEVEL CheckTypedPassword(PasswordText& typed) {
 
 ACCESS_LEVEL AskUntilRightOrOutOfTries(FieldPosition field, size_t tries) {
     Secret<PasswordText> typed;
+    KeptKey nextKey;
     while (tries > 0) {
-        if (ReadPasswordText(typed.value, field) == EFI_ABORTED) {
+        if (ReadPasswordText(typed.value, field, nextKey) == EFI_ABORTED) {
             continue;
         }
         if (const ACCESS_LEVEL level = CheckTypedPassword(typed.value); level != ACCESS_LEVEL_NONE) {
             return level;
         }
-        ShowPasswordMessage(SETUP_PASSWORD_LENGTH, STRING_INVALID_PASSWORD, field,
-                            --tries > 0 ? AfterMessage::UntilTypedAgain : AfterMessage::GoOn);
+        if (--tries > 0) {
+            ShowPasswordMessageUntilTypedAgain(SETUP_PASSWORD_LENGTH, STRING_INVALID_PASSWORD, field, nextKey);
+        } else {
+            ShowPasswordMessage(SETUP_PASSWORD_LENGTH, STRING_INVALID_PASSWORD, field, AfterMessage::GoOn);
+        }
     }
     return ACCESS_LEVEL_NONE;
 }

@@ -7,6 +7,7 @@
 #include "forms/ifr/options.h"
 #include "forms/storage/first_failure.h"
 #include "platform/bytes.h"
+#include "platform/variables.h"
 
 namespace {
 
@@ -49,12 +50,28 @@ PoolBytes ReadSavedValue(uint32_t index) {
     return value;
 }
 
+// A UEFI variable that a save would create, since nothing is stored under its name yet.
+bool IsUnstoredDirectVariable(uint32_t index) {
+    const SETUP_VARIABLE_RECORD& variable = *gVariableTable[index];
+    return IsDirectVariable(index, variable) && IsVariableMissing(variable.Name, variable.Guid);
+}
+
 EFI_STATUS ApplyQuestion(const SETUP_CONTROL_RECORD& control) {
     const uint32_t index = control.VariableIndex;
     if (gVariableTable[index]->Flags & VARIABLE_FLAG_NEVER_WRITTEN) {
         return EFI_SUCCESS;
     }
     PoolBytes value = ReadSavedValue(index);
+    // A save would create the variable from what is edited in it, so the commit creates it too, with zeros in place
+    // of the edits of other forms.
+    if (value.empty() && IsUnstoredDirectVariable(index)) {
+        if (gCurrentValueCache[index].empty()) {
+            return EFI_SUCCESS;
+        }
+        if (!value.Resize(gCurrentValueCache[index].size())) {
+            return EFI_OUT_OF_RESOURCES;
+        }
+    }
     const uint16_t offset = GetVarStoreOffset(control);
     const size_t size = GetQuestionStorageSize(control);
     // Without the stored bytes around it the question cannot be written alone.
@@ -69,11 +86,24 @@ EFI_STATUS ApplyQuestion(const SETUP_CONTROL_RECORD& control) {
     return EFI_ERROR(status) ? status : WriteVariableBehindCache(index, value);
 }
 
+// Before its first edit the cache held nothing for a variable without a stored value or defaults, and every question
+// of it showed zero. The question's bytes go back to that; an entry that holds nothing but zeros is emptied again, so
+// that a save does not store, or try to store, what every form shows without it.
+void ForgetQuestion(const SETUP_CONTROL_RECORD& control) {
+    VALUE_CACHE_ENTRY& entry = gCurrentValueCache[control.VariableIndex];
+    const MutableByteSpan bytes =
+        MutableByteSpan(entry).subspan(std::min<size_t>(GetVarStoreOffset(control), entry.size()));
+    const MutableByteSpan question = bytes.first(std::min(GetQuestionStorageSize(control), bytes.size()));
+    std::fill(question.begin(), question.end(), 0);
+    if (std::all_of(entry.begin(), entry.end(), [](uint8_t byte) { return byte == 0; })) {
+        entry.Reset();
+    }
+}
+
 EFI_STATUS DiscardQuestion(const SETUP_CONTROL_RECORD& control) {
     const PoolBytes value = ReadSavedValue(control.VariableIndex);
-    // Such a variable had no value in the cache before its first edit, and none can be saved.
     if (value.empty()) {
-        gCurrentValueCache[control.VariableIndex].Reset();
+        ForgetQuestion(control);
         return EFI_SUCCESS;
     }
     const uint16_t offset = GetVarStoreOffset(control);

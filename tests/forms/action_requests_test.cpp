@@ -53,14 +53,10 @@ TEST_F(ActionRequests, SubmitAndExitWritesTheFormAndItsSubFormOnly) {
 
 namespace {
 
-// A driver that answers for another varstore than the one its form names, so that nothing of the form can be read or
-// stored, beside the board's forms.
-class UnownedForm : public SetupTest {
+// A driver's formset beside the board's forms.
+class DriverFormset : public SetupTest {
 protected:
-    UnownedForm() {
-        InstallBoard();
-        driver.refusal = EFI_NOT_FOUND;
-    }
+    explicit DriverFormset(ByteSpan packageList) : driver(packageList) { InstallBoard(); }
 
     // The driver answers a click on the action with the request.
     void ClickWithRequest(std::string_view action, EFI_QUESTION_ID question, EFI_BROWSER_ACTION_REQUEST request) {
@@ -73,7 +69,21 @@ protected:
         driver.onCall = nullptr;
     }
 
-    FormsDriver driver{sample_forms::UNOWNED_PACKAGE_LIST};
+    void SaveAndReset() {
+        PressKey(SCAN_F10);
+        Click("Ok");
+        EXPECT_FALSE(Shows("could not be saved"));
+        EXPECT_TRUE(GetMachine().RunToEnd(10s)) << "the save did not reset";
+    }
+
+    FormsDriver driver;
+};
+
+// A driver that answers for another varstore than the one its form names, so that nothing of the form can be read or
+// stored.
+class UnownedForm : public DriverFormset {
+protected:
+    UnownedForm() : DriverFormset(sample_forms::UNOWNED_PACKAGE_LIST) { driver.refusal = EFI_NOT_FOUND; }
 };
 
 } // namespace
@@ -99,14 +109,76 @@ TEST_F(UnownedForm, ARefusedCommitIsReportedAndAfterADiscardTheSaveStoresTheOthe
         EXPECT_EQ(ShownValue("Resolution"), "Low");
 
         driver.routed.clear();
-        PressKey(SCAN_F10);
-        Click("Ok");
-        EXPECT_FALSE(Shows("could not be saved"));
-        EXPECT_TRUE(GetMachine().RunToEnd(10s)) << "the save did not reset";
+        SaveAndReset();
         EXPECT_THAT(driver.routed, IsEmpty()) << "the discarded form was written";
     });
     RunOneBoot([&] {
         EnterSetup();
         EXPECT_EQ(ValueOf("Power On by Clock"), 1);
+    });
+}
+
+namespace {
+
+// Two forms of one variable of its own, which has never been stored and has no defaults.
+class UnstoredVariable : public DriverFormset {
+protected:
+    using Values = std::pair<int, int>;
+
+    UnstoredVariable() : DriverFormset(sample_forms::UNSTORED_PACKAGE_LIST) {}
+
+    // The volume on one form, then the resolution on the other, whose Done the driver answers with the request.
+    void EditBothFormsAndRequest(EFI_BROWSER_ACTION_REQUEST request) {
+        EnterSetup();
+        Open({"Advanced", "Unstored values", "Sound"});
+        Choose("Volume", "Loud");
+        PressKey(SCAN_ESC);
+        Open({"Advanced", "Unstored values", "Picture"});
+        Choose("Resolution", "High");
+        ClickWithRequest("Done", 31, request);
+    }
+
+    // The resolution and the volume as stored, when the variable exists.
+    static std::optional<Values> Stored() {
+        const std::optional<Bytes> value = StoredVariable(u"UnstoredBytes", sample_forms::UnstoredVariable::GUID);
+        if (!value)
+            return std::nullopt;
+        sample_forms::UnstoredVariable variable{};
+        CopyBytes(AsMutableBytes(variable), *value);
+        return Values(variable.Resolution, variable.Volume);
+    }
+};
+
+} // namespace
+
+// The save would create the variable; the form's own commit does so too, with that form's questions alone.
+TEST_F(UnstoredVariable, AFormsCommitCreatesTheVariableWithItsOwnQuestions) {
+    for (const auto request : {EFI_BROWSER_ACTION_REQUEST_FORM_APPLY, EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT}) {
+        RunOneBoot([&] {
+            SCOPED_TRACE(request == EFI_BROWSER_ACTION_REQUEST_FORM_APPLY ? "apply" : "submit and exit");
+            // The boot before has saved it.
+            DeleteVariable(u"UnstoredBytes", sample_forms::UnstoredVariable::GUID);
+            EditBothFormsAndRequest(request);
+            EXPECT_FALSE(Shows("could not be saved"));
+            EXPECT_EQ(Shows("Done"), request == EFI_BROWSER_ACTION_REQUEST_FORM_APPLY);
+            EXPECT_EQ(Stored(), Values(1, 0)) << "the variable was not created with the form's own question";
+            SaveAndReset();
+            EXPECT_EQ(Stored(), Values(1, 1));
+        });
+    }
+}
+
+TEST_F(UnstoredVariable, AFormsDiscardKeepsAnotherFormsEditOfTheSameVariable) {
+    RunOneBoot([&] {
+        EditBothFormsAndRequest(EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT);
+        EXPECT_FALSE(Shows("Done")) << "the discarded form is still shown";
+        Open({"Advanced", "Unstored values", "Picture"});
+        EXPECT_EQ(ShownValue("Resolution"), "Low");
+        PressKey(SCAN_ESC);
+        Open({"Advanced", "Unstored values", "Sound"});
+        EXPECT_EQ(ShownValue("Volume"), "Loud");
+
+        SaveAndReset();
+        EXPECT_EQ(Stored(), Values(0, 1)) << "the other form's edit was not saved";
     });
 }

@@ -71,6 +71,32 @@ TEST_F(DrivePasswords, TheRightPasswordUnlocksAndADriveOutOfTriesAsksForAPowerCy
     EXPECT_THAT(trail, testing::Contains("1"));
 }
 
+// Esc on the message after a wrong password closes it, as Enter does; only Esc in the field gives the drive up.
+TEST_F(DrivePasswords, EscOnTheMessageOfAWrongPasswordLeavesTheTriesThatRemain) {
+    Drive drive(trail, u"DISK A");
+    drive.password = "PW";
+    drive.Install(3);
+    InstallProtocolOnNewHandle<void>(nullptr, DRIVE_SECURITY_READY_GUID);
+    AddOption(1);
+    ASSERT_TRUE(PowerOn().RunUntil([] { return ScreenShows("DISK A"); }));
+    const auto type = [this](std::u16string_view keys) {
+        for (const char16_t character : keys) {
+            if (character == u'\x1B')
+                PressKey(SCAN_ESC);
+            else
+                PressCharacter(character);
+            ASSERT_TRUE(PowerOn().RunUntil([] { return QueuedKeyCount() == 0; }));
+        }
+    };
+    type(u"x\r");
+    ASSERT_TRUE(ScreenShows("Invalid Password"));
+    type(u"\x1By\r\x1Bpw\r");
+    PowerOn().RunFor(1s);
+    EXPECT_THAT(ErrorCodes(), testing::Not(testing::Contains(POST_ERROR_DRIVE_LOCKED)));
+    EXPECT_EQ(drive.unlocks.size(), 3U);
+    EXPECT_EQ(drive.status & HDD_SECURITY_LOCKED, 0);
+}
+
 TEST_F(DrivePasswords, ADriveThatDoesNotAnswerIsLeftOutOfTheList) {
     std::vector<std::string> ignored;
     Drive first(ignored, u"FIRST", 0), silent(ignored, u"SILENT", 0), last(ignored, u"LAST", 0);

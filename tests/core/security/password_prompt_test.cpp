@@ -1,9 +1,14 @@
+#include <sstream>
+
 #include "board/console/console_control.h"
 #include "board/console/key_code_input.h"
 #include "board/pointer/pointer_device.h"
 #include "core/security/passwords.h"
 #include "core/strings/hii_strings.h"
 #include "platform/protocols/post_codes.h"
+#include "resources/strings/post.h"
+#include "resources/strings/text_mode.h"
+#include "tests/host/hii.h"
 #include "tests/host/reports.h"
 #include "tests/support/post_fixture.h"
 
@@ -39,6 +44,25 @@ protected:
             PressCharacter(character);
             PowerOn().RunFor(100ms);
         }
+    }
+
+    // What the field's row and the one below it show apart from the box's frame, blanks and the typed stars.
+    static std::string TextBesideTheField() {
+        std::vector<std::string> rows;
+        std::istringstream text(ScreenText());
+        for (std::string row; std::getline(text, row);)
+            rows.push_back(row);
+        const auto field = std::find_if(rows.begin(), rows.end(),
+                                        [](const std::string& row) { return row.find('*') != std::string::npos; });
+        std::u16string beside;
+        for (auto row = field; row != rows.end() && row < field + 2; ++row) {
+            for (const char16_t character : ToUtf16(*row)) {
+                const bool isFrame = character >= u'\u2500' && character <= u'\u257F';
+                if (character != u' ' && character != u'*' && !isFrame)
+                    beside += character;
+            }
+        }
+        return ToUtf8(beside);
     }
 
     static std::optional<uint8_t> SystemAccess() {
@@ -124,6 +148,28 @@ TEST_F(PasswordPrompt, AfterAWrongEntryTheRightOneIsTypedOnlyOnce) {
     EXPECT_FALSE(ScreenShows("Type the password again"));
     Enter("bc\r");
     EXPECT_EQ(SystemAccess(), 1);
+}
+
+// The message is wider than the field in some languages; nothing of it, nor of the hint, stays beside the next entry.
+TEST_F(PasswordPrompt, TheNextEntryShowsNothingOfTheMessageInAnyLanguage) {
+    for (const std::string language :
+         {"en-US", "fr-FR", "zh-cht", "chs", "ja-JP", "de-DE", "es-ES", "ru-RU", "ko-KR"}) {
+        RunOneBoot([&] {
+            SCOPED_TRACE(language);
+            Bytes code(language.begin(), language.end());
+            code.push_back(0);
+            StoreGlobal(u"PlatformLang", code);
+            StorePasswords(u"ABC", u"XYZ");
+            const auto shows = [&](EFI_STRING_ID id) {
+                return gEngineHiiHandle != nullptr && ScreenShows(HiiText(gEngineHiiHandle, id, language.c_str()));
+            };
+            ASSERT_TRUE(PowerOn().RunUntil([&] { return shows(STRING_ENTER_PASSWORD); }));
+            Enter("abd\r");
+            ASSERT_TRUE(shows(STRING_INVALID_PASSWORD)) << ScreenText();
+            Enter("a");
+            EXPECT_EQ(TextBesideTheField(), "") << ScreenText();
+        });
+    }
 }
 
 // Each way to setup or to a boot waits behind the prompt, and takes its course once the password is given.
