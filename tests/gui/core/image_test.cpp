@@ -157,8 +157,9 @@ TEST_F(Images, PngChunkLongerThanTheFileIsRefusedWithoutAllocatingIt) {
     EXPECT_LT(LargestHeapBlock(), LARGEST_EXPECTED_BLOCK);
 }
 
-// The luminance of the first file names the second pair of Huffman tables and the chrominance the first. The others
-// claim 8192 x 8192 and 4096 x 4096 pixels over a scan of two bytes, and a width of 0.
+// The luminance of the first file names the second pair of Huffman tables and the chrominance the first; it holds the
+// pixels of the file that it was made from. The others claim 8192 x 8192 and 4096 x 4096 pixels over a scan of two
+// bytes, and a width of 0.
 TEST_F(Images, JpegIsDrawnAsAnIndependentDecoderDrawsItOrRefused) {
     const auto file = [](const std::string& name) {
         return ReadHostFile(SourcePath("tests/core/image/files/" + name));
@@ -175,7 +176,7 @@ TEST_F(Images, JpegIsDrawnAsAnIndependentDecoderDrawsItOrRefused) {
                           .Red = static_cast<uint8_t>(SkGetPackedR32(color)),
                           .Reserved = 0};
     }
-    EXPECT_GE(PeakSignalToNoise(ours, ReadPpmImage(file("components_name_swapped_tables.ppm"))), LEAST_DECIBELS);
+    EXPECT_GE(PeakSignalToNoise(ours, ReadPpmImage(file("setup_screen_q100.ppm"))), LEAST_DECIBELS);
 
     constexpr size_t LARGEST_EXPECTED_BLOCK = 64 * 1024;
     constexpr size_t FRAME_HEIGHT = 163; // in the hand-made files, with the width after it
