@@ -136,7 +136,8 @@ void SaveFrameAsPng(const std::filesystem::path& path) {
 }
 
 void ClearWrittenAreas() {
-    gWrittenAreas.clear();
+    // Its memory too, which a test that counts the heap sees.
+    gWrittenAreas = std::vector<BltArea>();
     gWrittenAreasDropped = false;
 }
 
