@@ -33,6 +33,14 @@ protected:
         StoreGlobal(u"BootOrder", BytesOf({1}));
     }
 
+    // Installs the board and starts the driver; `askedForPassword` is set when a password prompt opens. Whether the
+    // driver started.
+    bool StartNotingThePrompt(bool& askedForPassword) {
+        OnProtocolInstall(PASSWORD_PROMPT_OPENED_SIGNAL_GUID, [&askedForPassword] { askedForPassword = true; });
+        InstallBoard();
+        return StartDriver() == EFI_SUCCESS;
+    }
+
     // Presses DEL at POST and, if setup opens, runs `inSetup` and leaves without saving. Whether setup opened.
     static bool OpenAndLeaveSetup(
         Machine& machine, const std::function<void()>& inSetup = [] {}) {
@@ -154,9 +162,7 @@ TEST_P(DamagedVariable, StillLetsSetupOpenAndTheOptionBoot) {
         StoreVariable(variable.name, variable.guid, Damaged(variable.data));
         RunOneBoot([&] {
             bool askedForPassword = false;
-            OnProtocolInstall(PASSWORD_PROMPT_OPENED_SIGNAL_GUID, [&] { askedForPassword = true; });
-            InstallBoard();
-            ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+            ASSERT_TRUE(StartNotingThePrompt(askedForPassword));
             Machine machine(board::HandOverToSetupDriver);
             // The user's own defaults are read only when they are asked for.
             const bool opened = OpenAndLeaveSetup(machine, RestoreUserDefaults);
@@ -206,9 +212,7 @@ TEST_F(HardStart, APasswordVariableOfAnotherSizeKeepsWhatItHolds) {
             for (const bool firstBoot : {true, false}) {
                 RunOneBoot([&] {
                     bool askedForPassword = false;
-                    OnProtocolInstall(PASSWORD_PROMPT_OPENED_SIGNAL_GUID, [&] { askedForPassword = true; });
-                    InstallBoard();
-                    ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+                    ASSERT_TRUE(StartNotingThePrompt(askedForPassword));
                     Machine machine(board::HandOverToSetupDriver);
                     if (!firstBoot && restored) {
                         ASSERT_TRUE(machine.RunUntil([] { return ScreenShows("Enter Password"); }, 10s));
