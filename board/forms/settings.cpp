@@ -35,9 +35,18 @@ constexpr uint32_t PROFILE_LAYOUT = SetupVariable::LAYOUT ^ TuningVariable::LAYO
 
 Profile gSavedProfile;
 
+// Also replaces one of another size, which the board could not read.
 template <typename Variable>
 void CreateWhenMissing() {
     if (!ReadVariableAs<Variable>(Variable::NAME, Variable::GUID))
+        StoreSetting(*ReadAt<Variable>(Variable::DEFAULTS));
+}
+
+// The setup driver's own variable: one of another size may still hold passwords, and what to make of it is the
+// driver's to decide.
+template <typename Variable>
+void CreateWhenAbsent() {
+    if (!VariableExists(Variable::NAME, Variable::GUID))
         StoreSetting(*ReadAt<Variable>(Variable::DEFAULTS));
 }
 
@@ -81,7 +90,7 @@ void CreateMissingSettings() {
         StoreSetting(*ReadAt<TimeoutVariable>(TimeoutVariable::DEFAULTS));
 
     CreateWhenMissing<SetupVariable>();
-    CreateWhenMissing<EngineSetupVariable>();
+    CreateWhenAbsent<EngineSetupVariable>();
     CreateWhenMissing<TuningVariable>();
     CreateWhenMissing<FansVariable>();
     CreateWhenMissing<FanCurvesVariable>();

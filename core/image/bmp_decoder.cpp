@@ -25,12 +25,20 @@ void DecodeIndexedRow(ByteSpan row, unsigned bits, ByteSpan palette, std::span<P
 // The palette follows the whole information header, which newer versions make longer than the 40 bytes that we read.
 // It has as many entries as the header counts (0 counts all that the depth can name), as far as they lie in the file
 // and, when the pixel data follows the palette, before it.
-ByteSpan PaletteOf(ByteSpan file, const BMP_HEADER& header) {
-    const size_t start = BMP_FILE_HEADER_SIZE + size_t{header.InfoSize};
-    const size_t end = header.PixelOffset >= start ? std::min<size_t>(header.PixelOffset, file.size()) : file.size();
-    const size_t counted = header.ColorCounts[0] != 0 ? header.ColorCounts[0] : size_t{1} << header.BitsPerPixel;
+ByteSpan PaletteOf(ByteSpan file, const BmpLayout& layout) {
+    const size_t start = BMP_FILE_HEADER_SIZE + size_t{layout.infoSize};
+    const size_t end = layout.pixelOffset >= start ? std::min<size_t>(layout.pixelOffset, file.size()) : file.size();
+    const size_t counted = layout.paletteCount != 0 ? layout.paletteCount : size_t{1} << layout.bitsPerPixel;
     const size_t entries = end > start ? std::min(counted, (end - start) / sizeof(Pixel)) : 0;
     return entries > 0 ? file.subspan(start, entries * sizeof(Pixel)) : ByteSpan{};
+}
+
+// Bottom-up rows of a depth that we read, whole in the file.
+bool CanDecode(const BmpLayout& layout, size_t fileSize) {
+    return layout.infoSize >= BMP_INFO_HEADER_SIZE && layout.compression == BMP_UNCOMPRESSED &&
+           IsSupportedDepth(layout.bitsPerPixel) && layout.width > 0 && layout.height > 0 &&
+           static_cast<uint64_t>(layout.width * layout.height) < DecodedImage::PIXEL_LIMIT &&
+           BmpRowsFitInFile(layout, fileSize);
 }
 
 void DecodeDirectRow(ByteSpan row, size_t bytesPerPixel, std::span<Pixel> output) {
@@ -53,25 +61,21 @@ std::span<const uint8_t> BmpFileAt(const uint8_t* start) {
 }
 
 EFI_STATUS DecodeBmpImage(std::span<const uint8_t> file, DecodedImage& image, std::span<Pixel> buffer) {
-    const std::optional<BMP_HEADER> header = ReadAt<BMP_HEADER>(file);
-    if (!header || header->Signature != BMP_SIGNATURE || header->InfoSize < BMP_INFO_HEADER_SIZE ||
-        header->Compression != 0 || !IsSupportedDepth(header->BitsPerPixel) || header->Width == 0 ||
-        header->Height == 0 || uint64_t{header->Width} * header->Height >= DecodedImage::PIXEL_LIMIT) {
+    const std::optional<BmpLayout> layout = ReadBmpLayout(file);
+    if (!layout || !CanDecode(*layout, file.size())) {
         return EFI_UNSUPPORTED;
     }
-    const unsigned bits = header->BitsPerPixel;
-    const size_t rowSize = BmpRowSize(header->Width, bits);
-    if (!FitsWithin(header->PixelOffset, rowSize * header->Height, file.size())) {
-        return EFI_UNSUPPORTED;
-    }
-    const EFI_STATUS status = image.Allocate(header->Width, header->Height, buffer);
+    const EFI_STATUS status =
+        image.Allocate(static_cast<uint32_t>(layout->width), static_cast<uint32_t>(layout->height), buffer);
     if (EFI_ERROR(status)) {
         return status;
     }
 
-    const ByteSpan palette = bits <= 8 ? PaletteOf(file, *header) : ByteSpan{};
+    const unsigned bits = layout->bitsPerPixel;
+    const size_t rowSize = BmpRowSize(image.width, bits);
+    const ByteSpan palette = bits <= 8 ? PaletteOf(file, *layout) : ByteSpan{};
     for (size_t fileRow = 0; fileRow < image.height; ++fileRow) {
-        const ByteSpan row = file.subspan(header->PixelOffset + fileRow * rowSize, rowSize);
+        const ByteSpan row = file.subspan(layout->pixelOffset + fileRow * rowSize, rowSize);
         const std::span<Pixel> output = image.pixels.subspan((image.height - 1 - fileRow) * image.width, image.width);
         if (bits > 8) {
             DecodeDirectRow(row, bits / 8, output);

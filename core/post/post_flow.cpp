@@ -118,9 +118,10 @@ bool RunSetupIfWanted(bool wanted, EFI_STATUS& result) {
     return result != EFI_NOT_FOUND;
 }
 
-// With any other size the variable counts as holding no password, so one that setup saved would never be asked for.
+// A variable that is too short counts as holding no password, so one that setup saved would never be asked for. A
+// longer one is left as it is: another firmware may have written it, and cutting it would lose what it added.
 void RepairEngineSetupVariable() {
-    if (GetVariableCopy(VARIABLE_ENGINE_SETUP).size() != sizeof(ENGINE_SETUP_VARIABLE)) {
+    if (GetVariableCopy(VARIABLE_ENGINE_SETUP).size() < sizeof(ENGINE_SETUP_VARIABLE)) {
         ShutdownSetupEngine(InitializeSetupVariables());
     }
 }

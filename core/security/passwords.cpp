@@ -147,8 +147,9 @@ void RequirePassword(PASSWORD_PROMPT_KIND kind) {
     }
 }
 
+// Fills a variable that is too short up to its full size with what it held.
 EFI_STATUS StoreEngineSetupVariableAtFullSize() {
-    if (ReadVariableByIndex(VARIABLE_ENGINE_SETUP).size() == sizeof(ENGINE_SETUP_VARIABLE)) {
+    if (ReadVariableByIndex(VARIABLE_ENGINE_SETUP).size() >= sizeof(ENGINE_SETUP_VARIABLE)) {
         return EFI_SUCCESS;
     }
     Secret<ENGINE_SETUP_VARIABLE> variable;

@@ -45,5 +45,6 @@ bool IsStringControlValueSet(const SETUP_CONTROL_RECORD& control);
 bool PostPasswordCheck();
 void SetupPasswordCheck();
 
-// Creates the engine's variable from the forms' defaults on the first boot.
+// Creates the engine's variable from the forms' defaults on the first boot, and fills one that is too short up to its
+// full size with what it held.
 EFI_STATUS InitializeSetupVariables();

@@ -1,5 +1,6 @@
 #include "gui/image/image_decoder.h"
 
+#include "core/image/bmp_format.h"
 #include "core/image/jpeg_decoder.h"
 #include "platform/bytes.h"
 
@@ -25,15 +26,10 @@ constexpr size_t PNG_CHUNK_TYPE_SIZE = 4;
 constexpr size_t PNG_CHUNK_HEADER_SIZE = sizeof(uint32_t) + PNG_CHUNK_TYPE_SIZE;
 constexpr size_t PNG_CHUNK_CRC_SIZE = sizeof(uint32_t);
 constexpr png_byte PNG_16_BIT_DEPTH = 16;
-constexpr uint8_t BMP_SIGNATURE[] = {'B', 'M'};
+constexpr uint8_t BMP_FILE_SIGNATURE[] = {'B', 'M'};
 constexpr uint8_t JPEG_SIGNATURE[] = {0xFF, 0xD8, 0xFF};
 
-constexpr size_t BMP_FILE_HEADER_SIZE = 14;
-constexpr uint32_t BMP_OS2_INFO_SIZE = 12;
 constexpr uint32_t BMP_LARGEST_INFO_SIZE = 124;
-constexpr uint32_t BMP_INFO_SIZE_WITH_COMPRESSION = 20;
-constexpr uint32_t BMP_RLE8 = 1;
-constexpr uint32_t BMP_RLE4 = 2;
 
 static_assert(kN32_SkColorType == kBGRA_8888_SkColorType, "Skia's pixels must be those of the graphics output");
 
@@ -46,34 +42,67 @@ bool AllocatePicture(SkBitmap& bitmap, int width, int height, bool opaque) {
            width * height <= MAX_PICTURE_PIXELS && bitmap.tryAllocN32Pixels(width, height, opaque);
 }
 
+// Whether the codes of a run-length picture set any of its pixels before the end of the bitmap. Skia fills the whole
+// picture with transparent black before it reads them, so without one a few bytes would make a picture of nothing at
+// whatever size the header states. An encoded run past the end of its row sets nothing, and Skia gives up on an
+// absolute run that would cross that end.
+bool RunLengthSetsAPixel(ByteSpan codes, const BmpLayout& layout) {
+    constexpr uint8_t ESCAPE = 0;
+    constexpr uint8_t END_OF_LINE = 0;
+    constexpr uint8_t END_OF_BITMAP = 1;
+    constexpr uint8_t DELTA = 2;
+    // An encoded run of 24-bit pixels holds its blue in the second byte, and green and red after it. The other kinds
+    // have the depth of their kind, whatever the header says.
+    const size_t runTail = layout.compression == BMP_RUN_LENGTH_24 ? 2 : 0;
+    ByteReader reader(codes);
+    int64_t x = 0;
+    int64_t y = 0;
+    while (y < static_cast<int64_t>(layout.Rows())) {
+        const uint8_t count = reader.U8();
+        const uint8_t code = reader.U8();
+        if (!reader.Ok()) {
+            return false;
+        }
+        if (count != ESCAPE) {
+            if (x < layout.width) {
+                return true;
+            }
+            reader.Skip(runTail);
+        } else if (code == END_OF_LINE) {
+            x = 0;
+            ++y;
+        } else if (code == END_OF_BITMAP) {
+            return false;
+        } else if (code == DELTA) {
+            x += reader.U8();
+            y += reader.U8();
+        } else {
+            return x + code <= layout.width;
+        }
+    }
+    return false;
+}
+
 // Skia's BMP codec allocates what the header asks for before it looks any further: the information header, a row of
 // the stated width and, for run-length data, the stated file size. These are held to the file and to the largest
-// picture first.
+// picture first. It would also allocate and clear the whole picture before it finds that rows are missing, or that
+// run-length data sets no pixel, so such files are refused here.
 bool HasBmpHeaderWithinBounds(std::span<const uint8_t> file) {
-    ByteReader reader(file);
-    reader.Skip(sizeof(uint16_t));
-    const uint32_t fileSize = reader.U32();
-    reader.Seek(BMP_FILE_HEADER_SIZE);
-    const uint32_t infoSize = reader.U32();
-    if (!reader.Ok() || infoSize < BMP_OS2_INFO_SIZE || infoSize > BMP_LARGEST_INFO_SIZE ||
-        infoSize - sizeof(uint32_t) > reader.Remaining()) {
+    const std::optional<BmpLayout> layout = ReadBmpLayout(file);
+    if (!layout || layout->infoSize > BMP_LARGEST_INFO_SIZE ||
+        !FitsWithin(BMP_FILE_HEADER_SIZE, layout->infoSize, file.size()) ||
+        std::max<size_t>(static_cast<size_t>(std::abs(layout->width)), layout->Rows()) > MAX_PICTURE_SIDE) {
         return false;
     }
-    int64_t width = 0;
-    int64_t height = 0;
-    uint32_t compression = 0;
-    if (infoSize == BMP_OS2_INFO_SIZE) {
-        width = reader.U16();
-        height = reader.U16();
-    } else {
-        width = static_cast<int32_t>(reader.U32());
-        height = static_cast<int32_t>(reader.U32());
-        reader.Skip(2 * sizeof(uint16_t)); // planes and bits per pixel
-        compression = infoSize >= BMP_INFO_SIZE_WITH_COMPRESSION ? reader.U32() : 0;
+    if (layout->HasPlainRows()) {
+        return BmpRowsFitInFile(*layout, file.size());
     }
-    const bool runLength = compression == BMP_RLE8 || compression == BMP_RLE4;
-    return std::abs(width) <= MAX_PICTURE_SIDE && std::abs(height) <= MAX_PICTURE_SIDE &&
-           (!runLength || fileSize <= file.size());
+    if (layout->IsRunLength()) {
+        return layout->fileSize <= file.size() && layout->pixelOffset < layout->fileSize &&
+               RunLengthSetsAPixel(file.subspan(layout->pixelOffset, layout->fileSize - layout->pixelOffset), *layout);
+    }
+    // Skia refuses every other kind before it allocates anything.
+    return true;
 }
 
 bool DecodeWithSkia(std::span<const uint8_t> file, SkBitmap& bitmap) {
@@ -238,7 +267,7 @@ ImageDecoder SelectImageDecoder(std::span<const uint8_t> file) {
     if (StartsWith(file, PNG_SIGNATURE)) {
         return DecodePng;
     }
-    if (StartsWith(file, BMP_SIGNATURE)) {
+    if (StartsWith(file, BMP_FILE_SIGNATURE)) {
         return HasBmpHeaderWithinBounds(file) ? DecodeWithSkia : nullptr;
     }
     return StartsWith(file, JPEG_SIGNATURE) ? DecodeJpegImageRgb : nullptr;

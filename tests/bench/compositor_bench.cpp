@@ -23,7 +23,7 @@ protected:
 
     template <typename Work>
     static void Measure(const std::string& name, double frameCopies, int pixels, Work work) {
-        TakeBlits();
+        ClearBlits();
         work(-1);
         int copiedPixels = 0;
         for (const Rect& rect : TakeBlits()) {

@@ -33,6 +33,14 @@ protected:
         StoreGlobal(u"BootOrder", BytesOf({1}));
     }
 
+    // Installs the board and starts the driver; `askedForPassword` is set when a password prompt opens. Whether the
+    // driver started.
+    bool StartNotingThePrompt(bool& askedForPassword) {
+        OnProtocolInstall(PASSWORD_PROMPT_OPENED_SIGNAL_GUID, [&askedForPassword] { askedForPassword = true; });
+        InstallBoard();
+        return StartDriver() == EFI_SUCCESS;
+    }
+
     // Presses DEL at POST and, if setup opens, runs `inSetup` and leaves without saving. Whether setup opened.
     static bool OpenAndLeaveSetup(
         Machine& machine, const std::function<void()>& inSetup = [] {}) {
@@ -154,9 +162,7 @@ TEST_P(DamagedVariable, StillLetsSetupOpenAndTheOptionBoot) {
         StoreVariable(variable.name, variable.guid, Damaged(variable.data));
         RunOneBoot([&] {
             bool askedForPassword = false;
-            OnProtocolInstall(PASSWORD_PROMPT_OPENED_SIGNAL_GUID, [&] { askedForPassword = true; });
-            InstallBoard();
-            ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+            ASSERT_TRUE(StartNotingThePrompt(askedForPassword));
             Machine machine(board::HandOverToSetupDriver);
             // The user's own defaults are read only when they are asked for.
             const bool opened = OpenAndLeaveSetup(machine, RestoreUserDefaults);
@@ -173,6 +179,57 @@ TEST_P(DamagedVariable, StillLetsSetupOpenAndTheOptionBoot) {
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedVariable,
                          testing::Values(Damage::Empty, Damage::OneByte, Damage::OneShort, Damage::OneLonger,
                                          Damage::MuchLonger, Damage::RandomBytes));
+
+// A password variable of another size than its layout holds no password that is asked for. One too short is filled up
+// with what it held, which brings its passwords back; a longer one, which another firmware may have written, is left
+// as it is. Neither may be replaced by the defaults.
+TEST_F(HardStart, APasswordVariableOfAnotherSizeKeepsWhatItHolds) {
+    ENGINE_SETUP_VARIABLE good{.QuietBootMode = QUIET_BOOT_SCALED_LOGO};
+    std::ranges::copy(std::u16string_view(u"ABC"), good.UserPassword);
+    const auto resized = [&](size_t size) {
+        Bytes bytes = ToBytes(AsBytes(good));
+        bytes.resize(size, 0xA5);
+        return bytes;
+    };
+    struct Case {
+        Bytes stored;
+        Bytes expected;
+    };
+    const size_t full = sizeof(ENGINE_SETUP_VARIABLE);
+    const Case cases[] = {
+        {resized(full - 1), Join({resized(full - 1), AsBytes(uint8_t{0})})},
+        {resized(full + 1), resized(full + 1)},
+        {resized(64 << 10), resized(64 << 10)},
+    };
+    const Bytes saved = ExportStoredVariables();
+    // The board's own attributes, and those that an operating system leaves.
+    for (const uint32_t attributes : {VARIABLE_STORED_BOOT, VARIABLE_STORED_RUNTIME}) {
+        for (const Case& test : cases) {
+            SCOPED_TRACE(testing::Message() << test.stored.size() << " bytes, attributes " << attributes);
+            ImportStoredVariables(saved);
+            StoreVariable(ENGINE_SETUP_VARIABLE_NAME, ENGINE_SETUP_VARIABLE_GUID, test.stored, attributes);
+            const bool restored = test.expected.size() == sizeof(ENGINE_SETUP_VARIABLE);
+            for (const bool firstBoot : {true, false}) {
+                RunOneBoot([&] {
+                    bool askedForPassword = false;
+                    ASSERT_TRUE(StartNotingThePrompt(askedForPassword));
+                    Machine machine(board::HandOverToSetupDriver);
+                    if (!firstBoot && restored) {
+                        ASSERT_TRUE(machine.RunUntil([] { return ScreenShows("Enter Password"); }, 10s));
+                        for (const char16_t character : std::u16string_view(u"abc\r")) {
+                            host::PressCharacter(character);
+                            ASSERT_TRUE(machine.RunUntil([] { return QueuedKeyCount() == 0; }));
+                        }
+                    }
+                    EXPECT_TRUE(machine.RunToEnd()) << ScreenText();
+                    EXPECT_EQ(machine.Reset(), EfiResetCold) << "the option does not boot";
+                    EXPECT_EQ(askedForPassword, !firstBoot && restored);
+                });
+                EXPECT_EQ(StoredVariable(ENGINE_SETUP_VARIABLE_NAME, ENGINE_SETUP_VARIABLE_GUID), test.expected);
+            }
+        }
+    }
+}
 
 } // namespace
 } // namespace host

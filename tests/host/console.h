@@ -60,7 +60,11 @@ struct BltArea {
     size_t height;
 };
 
-// The areas of the frame that Blt wrote, the latest few thousand. A test clears it before the step that it watches.
-std::vector<BltArea>& WrittenAreas();
+// The areas of the frame that Blt wrote, in order. The display keeps only the latest few thousand: a test clears them
+// before the step that it watches, and taking them fails the test when some have been dropped since.
+void ClearWrittenAreas();
+[[nodiscard]] std::vector<BltArea> TakeWrittenAreas();
+// The latest one is always kept.
+BltArea LastWrittenArea();
 
 } // namespace host

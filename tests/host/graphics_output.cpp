@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include "tests/host/console.h"
@@ -18,6 +19,8 @@ std::vector<Pixel> gFrame;
 std::vector<BltArea> gWrittenAreas;
 // A run that never looks at the areas, such as a long soak, would otherwise keep one for every Blt.
 constexpr size_t WRITTEN_AREAS_KEPT = 4096;
+// Since the record was last cleared or taken: it no longer holds every area written since then.
+bool gWrittenAreasDropped = false;
 
 ModeInformation Describe(ScreenSize size) {
     return {.HorizontalResolution = size.width,
@@ -82,8 +85,10 @@ EFI_STATUS EFIAPI Blt(Output*, Pixel* buffer, EFI_GRAPHICS_OUTPUT_BLT_OPERATION 
             std::memmove((*destination)[row], (*source)[row], width * sizeof(Pixel));
     }
     if (writesFrame) {
-        if (gWrittenAreas.size() >= WRITTEN_AREAS_KEPT)
+        if (gWrittenAreas.size() >= WRITTEN_AREAS_KEPT) {
             gWrittenAreas.erase(gWrittenAreas.begin(), gWrittenAreas.begin() + WRITTEN_AREAS_KEPT / 2);
+            gWrittenAreasDropped = true;
+        }
         gWrittenAreas.push_back({destinationX, destinationY, width, height});
     }
     return EFI_SUCCESS;
@@ -130,8 +135,26 @@ void SaveFrameAsPng(const std::filesystem::path& path) {
         Fatal("cannot write " + path.string());
 }
 
-std::vector<BltArea>& WrittenAreas() {
-    return gWrittenAreas;
+void ClearWrittenAreas() {
+    // Its memory too, which a test that counts the heap sees.
+    gWrittenAreas = std::vector<BltArea>();
+    gWrittenAreasDropped = false;
+}
+
+std::vector<BltArea> TakeWrittenAreas() {
+    if (gWrittenAreasDropped)
+        ADD_FAILURE() << "the display kept only the latest " << gWrittenAreas.size()
+                      << " written areas: clear them just before the step that is watched";
+    gWrittenAreasDropped = false;
+    return std::exchange(gWrittenAreas, {});
+}
+
+BltArea LastWrittenArea() {
+    if (gWrittenAreas.empty()) {
+        ADD_FAILURE() << "nothing was written to the display";
+        return {};
+    }
+    return gWrittenAreas.back();
 }
 
 } // namespace host

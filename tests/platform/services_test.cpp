@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 
 #include "platform/device_paths.h"
 #include "platform/file_library.h"
 #include "platform/hardware.h"
+#include "platform/protocol.h"
+#include "tests/host/console.h"
 #include "tests/host/firmware.h"
 #include "tests/host/machine.h"
 #include "tests/host/memory.h"
@@ -100,6 +103,30 @@ TEST(TestFirmware, AResetKeepsOnlyTheStoredVariables) {
     });
     EXPECT_EQ(host::StoredVariable(u"Kept"), host::Bytes{1});
     EXPECT_EQ(host::StoredVariable(u"Lost"), std::nullopt);
+}
+
+// The display keeps only the latest areas that were written, and a test that reads the record after some were dropped
+// would judge a step by part of it.
+TEST(TestFirmware, TheWrittenAreasCannotBeReadOnceSomeWereDropped) {
+    host::ConnectGraphics();
+    auto* graphics = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
+    ASSERT_NE(graphics, nullptr);
+    EFI_GRAPHICS_OUTPUT_BLT_PIXEL white{0xFF, 0xFF, 0xFF, 0};
+    const auto fill = [&](size_t count) {
+        for (size_t index = 0; index < count; ++index)
+            graphics->Blt(graphics, &white, EfiBltVideoFill, 0, 0, index % 100, 0, 1, 1, 0);
+    };
+    host::ClearWrittenAreas();
+    fill(5000);
+    EXPECT_EQ(host::LastWrittenArea().x, 4999U % 100);
+    EXPECT_NONFATAL_FAILURE((void)host::TakeWrittenAreas(), "kept only the latest");
+
+    fill(10);
+    EXPECT_EQ(host::TakeWrittenAreas().size(), 10U);
+    fill(5000);
+    host::ClearWrittenAreas();
+    fill(3);
+    EXPECT_EQ(host::TakeWrittenAreas().size(), 3U);
 }
 
 } // namespace

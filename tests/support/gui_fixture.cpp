@@ -147,9 +147,13 @@ void GuiTest::TurnWheel(int32_t steps) {
     }
 }
 
+void GuiTest::ClearBlits() {
+    ClearWrittenAreas();
+}
+
 std::vector<Rect> GuiTest::TakeBlits() {
     std::vector<Rect> rects;
-    for (const BltArea& area : std::exchange(WrittenAreas(), {})) {
+    for (const BltArea& area : TakeWrittenAreas()) {
         rects.push_back(Rect::FromSize(area.x, area.y, area.width, area.height));
     }
     return rects;

@@ -50,8 +50,9 @@ protected:
     // Any other report. It becomes the state that the calls above go on from.
     void ReportPointer(const POINTER_STATE& state);
 
-    // The rectangles copied to the display since the last call.
-    static std::vector<Rect> TakeBlits();
+    // The rectangles copied to the display since the last call or the last ClearBlits.
+    [[nodiscard]] static std::vector<Rect> TakeBlits();
+    static void ClearBlits();
 
 private:
     EFI_STATUS ReadPointerState(POINTER_STATE& state) override;

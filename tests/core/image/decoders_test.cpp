@@ -139,13 +139,14 @@ TEST(JpegDecoder, StaysCloseToAnIndependentDecoder) {
 }
 
 // At quality 100 the quantisation hardly loses anything, so what remains is how the transform rounds. In the second
-// file the luminance names the second pair of Huffman tables and the chrominance the first.
+// file the luminance names the second pair of Huffman tables and the chrominance the first; its pixels are the same.
 TEST(JpegDecoder, RoundsAsCloselyAsAnIndependentDecoderAtFullQuality) {
     constexpr double LEAST_DECIBELS = 44;
+    const DecodedImage theirs = ReadPpmImage(ImageFile("setup_screen_q100.ppm"));
     for (const std::string name : {"setup_screen_q100", "components_name_swapped_tables"}) {
         DecodedImage ours;
         ASSERT_EQ(DecodeJpegImage(ImageFile(name + ".jpg"), ours), EFI_SUCCESS) << name;
-        EXPECT_GE(PeakSignalToNoise(ours, ReadPpmImage(ImageFile(name + ".ppm"))), LEAST_DECIBELS) << name;
+        EXPECT_GE(PeakSignalToNoise(ours, theirs), LEAST_DECIBELS) << name;
     }
 }
 

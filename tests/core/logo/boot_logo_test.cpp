@@ -183,11 +183,11 @@ TEST_F(BootLogo, TheSetupHintIsTextOrOnAVeryLargeScreenAPicture) {
     BoardVolume().RemoveFile(DEFAULT_LOGO_FILE_GUID);
     RunOneBoot([&] {
         ShowPostScreen();
-        EXPECT_THAT(WrittenAreas().back(), FieldsAre(316, 689, 49 * 8, 19));
+        EXPECT_THAT(LastWrittenArea(), FieldsAre(316, 689, 49 * 8, 19));
     });
     graphicsModes = {{3840, 2160}};
     ShowPostScreen();
-    EXPECT_THAT(WrittenAreas().back(), FieldsAre(1320, 1960, 1200, 200));
+    EXPECT_THAT(LastWrittenArea(), FieldsAre(1320, 1960, 1200, 200));
 }
 
 TEST_F(BootLogo, AHintThatTheFirmwaresFontCannotDrawIsShownInEnglish) {
@@ -200,12 +200,12 @@ TEST_F(BootLogo, AHintThatTheFirmwaresFontCannotDrawIsShownInEnglish) {
     StoreVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE_GUID, ToBytes(AsBytes("chs")));
     RunOneBoot([&] {
         ShowPostScreen();
-        EXPECT_EQ(WrittenAreas().back().width, CHINESE_HINT_WIDTH);
+        EXPECT_EQ(LastWrittenArea().width, CHINESE_HINT_WIDTH);
     });
     RunOneBoot([&] {
         LeaveOutWideGlyphs();
         ShowPostScreen();
-        EXPECT_EQ(WrittenAreas().back().width, ENGLISH_HINT_WIDTH);
+        EXPECT_EQ(LastWrittenArea().width, ENGLISH_HINT_WIDTH);
     });
 }
 

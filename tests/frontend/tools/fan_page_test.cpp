@@ -86,8 +86,9 @@ TEST_F(FanPageTest, TypeSwitchFanStopUndoAndOptimizeAll) {
     EXPECT_TRUE(Shows("Aeolo Control"));
 }
 
-// The fans, the chart and the controls as the page opens: the curve runs from the y axis at its first duty, and the
-// focus on the mode in force shows apart from the fan that is only selected.
+// The fans, the chart and the controls as the page opens: the curve starts in the chart's bottom left corner and rises
+// along the y axis to its first duty, and the focus on the mode in force shows apart from the fan that is only
+// selected.
 TEST_F(FanPageTest, OpensOnACurveWithTheFocusOnItsMode) {
     EnterSetup();
     PressKey(SCAN_F6);

@@ -23,7 +23,7 @@ class Compositor : public GuiTest {
 protected:
     Compositor() {
         Settle();
-        TakeBlits();
+        ClearBlits();
     }
 
     CView& page = AddBox(Content(), DisplayRect(), BLUE);
@@ -35,7 +35,7 @@ TEST_F(Compositor, TranslucentViewBlendsAndOnlyItsTwoPlacesAreCopiedWhenItMoves)
     Settle();
     EXPECT_TRUE(IsNearColor(ColorAt(50, 50), PURPLE, 2));
 
-    TakeBlits();
+    ClearBlits();
     box.SetX(200);
     Settle();
     EXPECT_EQ(CountPixels({0, 0, 100, 100}, BLUE), 100U * 100);
@@ -46,7 +46,7 @@ TEST_F(Compositor, TranslucentViewBlendsAndOnlyItsTwoPlacesAreCopiedWhenItMoves)
 TEST_F(Compositor, CursorStartsInTheCentreAndLeavesNoTrail) {
     EXPECT_TRUE(Rect::FromSize(512, 384, 32, 32).Contains(FindInk(DisplayRect(), BLUE)));
     MovePointer(10, 10);
-    TakeBlits();
+    ClearBlits();
     MovePointer(50, 50);
     EXPECT_TRUE(Rect::FromSize(50, 50, 32, 32).Contains(FindInk(DisplayRect(), BLUE)));
     EXPECT_THAT(TakeBlits(), UnorderedElementsAre(Rect{10, 10, 42, 42}, Rect{50, 10, 82, 42}, Rect{50, 50, 82, 82}));
@@ -177,7 +177,7 @@ TEST_F(Compositor, ColorMatrixBackdropBlurAndHandDrawnPixels) {
 
     dialog.SetBlurBackdrop(true);
     for (int pass = 0; pass < 2; ++pass) {
-        TakeBlits();
+        ClearBlits();
         dialog.Invalidate();
         Settle();
         EXPECT_THAT(TakeBlits(), ElementsAre(DisplayRect()));

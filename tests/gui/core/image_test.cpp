@@ -157,8 +157,9 @@ TEST_F(Images, PngChunkLongerThanTheFileIsRefusedWithoutAllocatingIt) {
     EXPECT_LT(LargestHeapBlock(), LARGEST_EXPECTED_BLOCK);
 }
 
-// The luminance of the first file names the second pair of Huffman tables and the chrominance the first. The others
-// claim 8192 x 8192 and 4096 x 4096 pixels over a scan of two bytes, and a width of 0.
+// The luminance of the first file names the second pair of Huffman tables and the chrominance the first; it holds the
+// pixels of the file that it was made from. The others claim 8192 x 8192 and 4096 x 4096 pixels over a scan of two
+// bytes, and a width of 0.
 TEST_F(Images, JpegIsDrawnAsAnIndependentDecoderDrawsItOrRefused) {
     const auto file = [](const std::string& name) {
         return ReadHostFile(SourcePath("tests/core/image/files/" + name));
@@ -175,7 +176,7 @@ TEST_F(Images, JpegIsDrawnAsAnIndependentDecoderDrawsItOrRefused) {
                           .Red = static_cast<uint8_t>(SkGetPackedR32(color)),
                           .Reserved = 0};
     }
-    EXPECT_GE(PeakSignalToNoise(ours, ReadPpmImage(file("components_name_swapped_tables.ppm"))), LEAST_DECIBELS);
+    EXPECT_GE(PeakSignalToNoise(ours, ReadPpmImage(file("setup_screen_q100.ppm"))), LEAST_DECIBELS);
 
     constexpr size_t LARGEST_EXPECTED_BLOCK = 64 * 1024;
     constexpr size_t FRAME_HEIGHT = 163; // in the hand-made files, with the width after it
@@ -188,6 +189,57 @@ TEST_F(Images, JpegIsDrawnAsAnIndependentDecoderDrawsItOrRefused) {
         ResetHeapPeak();
         EXPECT_EQ(DecodePicture(refused), nullptr) << refused.size();
         EXPECT_LT(LargestHeapBlock(), LARGEST_EXPECTED_BLOCK) << refused.size();
+    }
+}
+
+// Each claims 4096 x 4096 pixels in a few bytes: one without rows, at 24 or 32 bits and stored either way up, and
+// run-length data that sets no pixel, with 8 or 4 bits, as it ends at once or runs out after an end of line.
+TEST_F(Images, BmpWhoseDataCannotFillItsSizeIsRefusedWithoutAllocatingIt) {
+    constexpr size_t LARGEST_EXPECTED_BLOCK = 64 * 1024;
+    constexpr size_t DEPTH = 28;
+    constexpr size_t HEIGHT = 22;
+    constexpr size_t COMPRESSION = 30;
+    constexpr size_t RUN_LENGTH_CODES = 58;
+    const Bytes withoutRows = Sample("rows_missing.bmp");
+    const Bytes endOnly = Sample("run_length_end_only.bmp");
+    const auto changed = [](Bytes file, size_t at, std::initializer_list<uint8_t> bytes) {
+        std::ranges::copy(bytes, file.begin() + static_cast<ptrdiff_t>(at));
+        return file;
+    };
+    const Bytes refused[] = {
+        withoutRows,
+        changed(withoutRows, DEPTH, {32}),
+        changed(withoutRows, HEIGHT, {0x00, 0xF0, 0xFF, 0xFF}),
+        endOnly,
+        changed(changed(endOnly, DEPTH, {4}), COMPRESSION, {2}),
+        changed(endOnly, RUN_LENGTH_CODES, {0, 0}),
+    };
+    for (const Bytes& file : refused) {
+        ResetHeapPeak();
+        EXPECT_EQ(DecodePicture(file), nullptr) << &file - refused;
+        EXPECT_LT(LargestHeapBlock(), LARGEST_EXPECTED_BLOCK) << &file - refused;
+    }
+}
+
+// 4 x 3: a skip and a run of three reds in the bottom row, blue, green, green and blue as single pixels above it, and
+// the top row left empty by the end of the bitmap.
+TEST_F(Images, RunLengthBmpShowsItsRunsAndLeavesTheRestClear) {
+    const std::unique_ptr<SkBitmap> bitmap = DecodePicture(Sample("run_length.bmp"));
+    ASSERT_NE(bitmap, nullptr);
+    ASSERT_EQ(bitmap->dimensions(), SkISize::Make(4, 3));
+    constexpr SkPMColor CLEAR = 0;
+    constexpr SkPMColor RED = 0xFFFF0000;
+    constexpr SkPMColor GREEN = 0xFF00FF00;
+    constexpr SkPMColor BLUE = 0xFF0000FF;
+    const SkPMColor expected[3][4] = {
+        {CLEAR, CLEAR, CLEAR, CLEAR},
+        {BLUE, GREEN, GREEN, BLUE},
+        {CLEAR, RED, RED, RED},
+    };
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(*bitmap->getAddr32(x, y), expected[y][x]) << x << ", " << y;
+        }
     }
 }
 

@@ -104,7 +104,7 @@ TEST_F(ControlTest, ClockFollowsMidnightAndPaintsOnlyChanges) {
     EXPECT_THAT(reading(), ElementsAre(u"02/29/2024", u"Thursday", u"23:59"));
     RunFor(3000);
     EXPECT_THAT(reading(), ElementsAre(u"03/01/2024", u"Friday", u"00:00"));
-    TakeBlits();
+    ClearBlits();
     RunFor(1000);
     EXPECT_THAT(TakeBlits(), IsEmpty());
 

@@ -12,16 +12,17 @@ using testing::IsEmpty;
 
 class DropDownTest : public WidgetTest {
 protected:
-    // `top` places the widget within its row.
+    // `top` places the widget within its row, as the row's margin.
     CDropDown& AddInRow(OptionList options, uint16_t chosen, int32_t top = 0) {
-        auto& row = Add<CRowContainer>(*m_rows.GetContentView(), Bounds(0, 0, 300, 40));
+        auto& row =
+            Add<CRowContainer>(*m_rows.GetContentView(), Bounds(0, 0, 300, 40) + Properties{{PROP_BOX_MARGIN_Y, top}});
         const Properties properties = {{PROP_FOCUSABLE, 1},
                                        {PROP_FONT_SIZE, 14},
                                        {PROP_TEXT_COLOR, 0xFFEEEEEE},
                                        {PROP_DROP_DOWN_ARROW_WIDTH, 20},
                                        {PROP_DROP_DOWN_ARROW_HEIGHT, 20},
                                        {PROP_LIST_TEXT_COLOR_FOCUSED, 0xFF00FFFF}};
-        auto& dropDown = Add<CDropDown>(*row.GetContentView(), Bounds(0, top, 200, 30) + properties);
+        auto& dropDown = Add<CDropDown>(*row.GetContentView(), Bounds(0, 0, 200, 30) + properties);
         Refresh(dropDown, std::move(options), DISPLAY_STYLE_OPTION, TypedValue::From(chosen));
         Focus(dropDown);
         return dropDown;
@@ -91,6 +92,7 @@ TEST_F(DropDownTest, AnUpwardListEndsJustAboveItsWidgetAndCentresTheTextOfItsRow
         AddInRow(NumberedOptions(3), 0, 5);
     }
     CDropDown& dropDown = AddInRow(NumberedOptions(10), 0, 5);
+    ASSERT_EQ(dropDown.GetView().Y(), 5);
     PressEnter();
     const CListBox& list = dropDown.GetPopupList();
     EXPECT_EQ(list.GetView().GetScreenRect().bottom, dropDown.GetView().GetScreenY() - 6);

@@ -387,7 +387,7 @@ TEST_F(GalleryTest, RebuildingEveryWidgetLeavesMemoryAndSlotsAsTheyWere) {
             page.Remove();
             ReleaseButton();
         }
-        TakeBlits();
+        ClearBlits();
         ForgetReports();
         return std::tuple(HeapBytesInUse(), CAnimationManager::GetInstance().CountUsedSlots(),
                           CTimerService::GetInstance().CountUsedSlots());
