@@ -53,11 +53,10 @@ void CMouseRouter::OnMove(int32_t x, int32_t y) {
 // held the pressed view keeps the pointer, as it does for a move.
 void CMouseRouter::OnViewsChanged(int32_t x, int32_t y) {
     // What the click brought up has only now been drawn: a second click that was made while it was drawn came soon
-    // enough.
+    // enough. Only that first drawing counts; later ones (a hover, a clock) leave the time alone.
     if (m_firstClickAwaitsPaint) {
         m_firstClickAwaitsPaint = false;
         m_firstClickDoneMs = GetTickCountMs();
-        m_firstClickAwaitsPaint = m_firstClickPosition.has_value();
     }
     const CViewHold hold(HitTest(x, y));
     const WeakRef<CView> hit = hold.GetView();
@@ -150,6 +149,11 @@ void CMouseRouter::DeliverClick(CView& pressed, MouseEvent click, Point position
         m_firstClickPosition = click.endsDoubleClick ? std::nullopt : std::optional(position);
         m_firstClickDoneMs = GetTickCountMs();
         m_firstClickAwaitsPaint = m_firstClickPosition.has_value();
+        // The next paint is the one that shows what the click did. A click that changed nothing gets one all the same,
+        // so that no later, unrelated paint is taken for it.
+        if (m_firstClickAwaitsPaint) {
+            CGuiApplication::GetInstance().RequestEvent(APP_EVENT_PAINT);
+        }
     }
 }
 

@@ -7,6 +7,8 @@
 #include "gui/widgets/widget_defaults.h"
 #include "gui/widgets/widget_properties.h"
 
+#include <utility>
+
 namespace {
 
 constexpr char16_t MASK_CHARACTER = u'*';
@@ -334,7 +336,7 @@ bool CEditBox::Commit() {
         return false;
     }
     // First of all, because the owner or an error message may take the focus, and that would commit again.
-    m_edited = false;
+    const bool edited = std::exchange(m_edited, false);
     HideSoftKeyboard();
 
     if (IsPassword()) {
@@ -343,7 +345,7 @@ bool CEditBox::Commit() {
     if (const auto* range = std::get_if<NumberRange>(&GetData())) {
         CommitNumber(*range);
     } else {
-        CommitText();
+        CommitText(edited);
     }
     return true;
 }
@@ -357,10 +359,12 @@ bool CEditBox::CommitPassword() {
     return focusMoved;
 }
 
-void CEditBox::CommitText() {
+// Only an edit that the person made is told that it is too short. Enter on a field that nobody has typed into yet (the
+// Enter that begins an edit) puts the stored text back without a word.
+void CEditBox::CommitText(bool edited) {
     if (m_editText.size() < m_minLength) {
         ShowCommittedText();
-        if (HasOwner()) {
+        if (edited && HasOwner()) {
             ShowTextTooShortMessage(GetOwnerContext(), m_minLength);
         }
         return;

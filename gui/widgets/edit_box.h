@@ -51,7 +51,7 @@ private:
     bool Commit();
     void CommitIfChanged();
     bool CommitPassword();
-    void CommitText();
+    void CommitText(bool edited);
     void CommitNumber(const NumberRange& range);
 
     // Commits when the focus or the pointer goes elsewhere, and lets the first key replace the whole text.

@@ -29,5 +29,15 @@ TEST_F(TextQuestions, ATextShorterThanTheMinimumSaysHowLongItMustBe) {
     EXPECT_EQ(ShownValue("Device name"), "abcd");
 }
 
+// By keyboard alone: the Enter that a person gives the empty field to begin with does not end an edit, since none was
+// made; what they type then is kept by the next Enter.
+TEST_F(TextQuestions, EnterOnTheEmptyFieldOpensItWithoutAMessage) {
+    Type("\r");
+    EXPECT_FALSE(Shows("Please enter at least"));
+    Type("iqn.2026-12.vorn\r");
+    EXPECT_FALSE(Shows("Please enter at least"));
+    EXPECT_EQ(ShownValue("Device name"), "iqn.2026-12.vorn");
+}
+
 } // namespace
 } // namespace host

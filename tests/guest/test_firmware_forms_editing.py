@@ -35,6 +35,20 @@ def test_an_initiator_name_with_dashes_is_shown_whole_and_kept_by_a_save(guest):
     assert not re.search(rf"Text: cut .*{re.escape(INITIATOR_NAME)}", guest.log)
 
 
+def test_by_keyboard_enter_opens_the_empty_name_without_an_error_and_the_name_typed_then_is_kept(guest):
+    add_network_card(guest)
+    enter_setup(guest)
+    open_firmware_page(guest, "iSCSI Configuration")
+    guest.press("down", "ret")
+    guest.wait_for_still_screen(FORM_AREA)
+    guest.type_text(INITIATOR_NAME + "\n")
+    guest.wait_for_still_screen(FORM_AREA)
+    assert "Setup: dialog ERROR" not in guest.log
+
+    save_and_reset(guest)
+    assert guest.variables.get(INITIATOR_NAME_VARIABLE) == INITIATOR_NAME.encode() + b"\0"
+
+
 def test_a_click_on_the_back_arrow_goes_back(guest):
     add_network_card(guest)
     enter_setup(guest)

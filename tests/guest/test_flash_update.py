@@ -29,6 +29,7 @@ VIA_STORAGE = (380, 375)
 NEXT = (725, 476)
 SECOND_DRIVE = (132, 280)
 FIRST_FOLDER_ROW = (600, 259)
+AWAY_FROM_THE_LIST = (900, 700)
 
 
 def is_orange(pixel: tuple[int, int, int]) -> bool:
@@ -102,7 +103,8 @@ def test_an_image_from_a_stick_is_written_and_the_guest_resets_by_itself_after_b
     assert re.search(r"Setup: dialog \n", guest.log), "the success box was not shown"
 
 
-def test_by_pointer_alone_next_leads_to_the_stick_and_a_double_click_opens_a_folder_once(guest):
+def open_stick_by_pointer(guest) -> None:
+    """By pointer alone, from the Tool tab to the top folder of a stick that holds a folder and a file."""
     stick = guest.add_stick()
     stick.write("IMAGES/OLD.CAP", b"old")
     stick.write("SAMPLE.CAP", b"new")
@@ -120,12 +122,30 @@ def test_by_pointer_alone_next_leads_to_the_stick_and_a_double_click_opens_a_fol
     guest.wait_for_log(r"Updater: folder fs1:\\ lists 2 entries")
     guest.wait_for_still_screen()
 
+
+def test_by_pointer_alone_next_leads_to_the_stick_and_a_double_click_opens_a_folder_once(guest):
+    open_stick_by_pointer(guest)
     # The first click opens the folder; the second would land on its ".." and go back up.
     guest.double_click(*FIRST_FOLDER_ROW)
     guest.wait_for_log(r"Updater: folder fs1:\\IMAGES\\ lists 2 entries")
     guest.wait_for_still_screen(seconds=1.5)
     folders = re.findall(r"Updater: folder (\S+) lists", guest.log)
     assert folders[-1] == "fs1:\\IMAGES\\", f"the folders listed: {folders}"
+
+
+def test_two_single_clicks_on_one_spot_go_into_a_folder_and_back_up_by_its_first_row(guest):
+    open_stick_by_pointer(guest)
+    guest.click(*FIRST_FOLDER_ROW)
+    guest.wait_for_log(r"Updater: folder fs1:\\IMAGES\\ lists 2 entries")
+    guest.move_pointer(*AWAY_FROM_THE_LIST)
+    guest.wait_for_still_screen(seconds=1.5)
+    # The move back is drawn as the pointer comes over the row, just before the click: a click that came that soon after
+    # a drawing is still no second click of the first one.
+    guest.click(*FIRST_FOLDER_ROW)
+    guest.wait_until(lambda: len(re.findall(r"Updater: folder fs1:\\ lists", guest.log)) == 2, "the way back up")
+    guest.wait_for_still_screen()
+    folders = re.findall(r"Updater: folder (\S+) lists", guest.log)
+    assert folders[-2:] == ["fs1:\\IMAGES\\", "fs1:\\"], f"the folders listed: {folders}"
 
 
 def request_was_cleared(guest) -> bool:

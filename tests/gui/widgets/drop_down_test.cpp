@@ -162,5 +162,22 @@ TEST_F(DropDownTest, ADoubleClickOnARowOpensItOnce) {
     EXPECT_THAT(TakeValues<int32_t>(), ElementsAre(1, 2)) << "clicks too late or too far apart are clicks of their own";
 }
 
+// The time of a double click counts from the drawing that follows the first click, not from any drawing after it: the
+// pointer moving off and back, or anything else that repaints, must not make a later click the second of a pair.
+TEST_F(DropDownTest, TwoClicksOnARowASecondApartBothActThoughTheScreenWasDrawnBetween) {
+    auto& list = Add<CListBox>(Page(), Bounds(500, 0, 200, 100) + Properties{{PROP_FOCUSABLE, 1}});
+    Refresh(list, NumberedOptions(3), DISPLAY_STYLE_OPTION, TypedValue::From(uint16_t{0}));
+    Focus(list);
+    const CView& row = list.GetRow(1).GetView();
+
+    Click(row);
+    MovePointer(100, 300);
+    RunFor(900);
+    list.GetView().Invalidate();
+    RunFor(100);
+    Click(row);
+    EXPECT_THAT(TakeValues<int32_t>(), ElementsAre(1, 1));
+}
+
 } // namespace
 } // namespace host
