@@ -11,6 +11,7 @@ from tools.guest.setup_screens import FORM_AREA, enter_setup, open_tab, wait_for
 from tools.guest.variable_store import GLOBAL_VARIABLE_GUID
 
 FAN_DIALOG = (104, 56, 920, 720)
+FAN_TITLE = (104, 56, 920, 120)
 MANUAL_CURVE, APPLY, CLOSE_FAN_PAGE = (697, 592), (686, 681), (826, 681)
 # The second point of the CPU fan's manual curve: 45 degrees, 70 per cent.
 CURVE_POINT = (558, 328)
@@ -48,6 +49,8 @@ def test_fan_point_screenshot_and_dragged_boot_order_reach_the_stick_and_the_fla
     screen = guest.wait_for_change(screen, FAN_DIALOG)
     guest.click(*APPLY)
     guest.click(*CLOSE_FAN_PAGE)
+    # Under load the page may not have begun to close within the half second that a still screen waits.
+    guest.wait_for_change(screen, FAN_TITLE)
     before = guest.wait_for_still_screen(FORM_AREA)
 
     guest.press("f12")
