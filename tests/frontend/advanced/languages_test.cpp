@@ -92,5 +92,22 @@ TEST_F(LanguageTest, SensorRowsShowReadingsAtOnceAfterAChangeOfLanguage) {
     EXPECT_EQ(ShownValue("Температура CPU"), "+70°C / +158°F");
 }
 
+// The board writes sizes in each language's own unit.
+TEST_F(LanguageTest, SizesReadInTheUnitsOfTheLanguageShown) {
+    EnterSetup();
+    const struct {
+        std::string_view from, to, totalMemory;
+        std::string unit;
+    } cases[] = {
+        {"English", "Русский", "Объём памяти", " МБ"},
+        {"Русский", "Français", "Mémoire totale", " Mo"},
+        {"Français", "English", "Total Memory", " MB"},
+    };
+    for (const auto& [from, to, totalMemory, unit] : cases) {
+        SwitchLanguage(from, to);
+        EXPECT_THAT(ShownValue(totalMemory), MatchesRegex("[0-9]+" + unit)) << to;
+    }
+}
+
 } // namespace
 } // namespace host
