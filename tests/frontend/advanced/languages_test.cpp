@@ -67,7 +67,7 @@ TEST_F(LanguageTest, LeavingWithoutASaveKeepsTheLanguageSavedLast) {
     Click("OK");
     PressKey(SCAN_ESC);
     Click("OK");
-    Click("Setup");
+    Click("Configuration");
 
     EXPECT_EQ(StoredVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE_GUID), (Bytes{'f', 'r', '-', 'F', 'R', 0}));
     EXPECT_EQ(ShownValue("Langue du système"), "Français");
