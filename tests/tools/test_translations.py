@@ -102,7 +102,7 @@ def kept_words(language: str) -> set[str]:
 
 
 def left_in_english(english: str, kept: set[str]) -> list[str]:
-    """The words of a text that no language keeps as they are."""
+    """The words of a text that are neither acronyms, figures nor among the words kept in the language."""
     words = re.findall(r"\w+", _NOT_WORDS.sub(" ", english))
     return [word for word in words if not (word.isupper() or any(c.isdigit() for c in word) or word in kept)]
 
