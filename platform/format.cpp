@@ -166,7 +166,10 @@ private:
                            tail[0], tail[1], tail[2], tail[3], tail[4], tail[5], tail[6], tail[7]));
     }
 
+    // A text in place of the status is its name already, in the language of the message that shows it.
     void PutStatus(const Directive& directive, const FormatArgument& argument) {
+        if (argument.kind == Kind::Utf16 || argument.kind == Kind::Ascii)
+            return PutText(directive, argument);
         if (argument.kind != Kind::Signed && argument.kind != Kind::Unsigned)
             return;
         if (const std::string_view name = StatusName(argument.number); !name.empty())

@@ -3,6 +3,7 @@
 //   %d %i %u   decimal           %s %S %a   UTF-16 or ASCII text     %g   GUID
 //   %x %X %p   hexadecimal       %c         character                %r   status name
 //
+// %r names a status in English; given a text instead, the name of a status in another language, it prints that.
 // with the flags "-", "+", " " and "0", a width and a precision (either may be "*"); "l" and "h" are skipped.
 // Arguments carry their type, so a format from a string package can never make the formatter read a wrong one: a
 // directive without a fitting argument prints nothing. Line ends are left as they are.

@@ -85,7 +85,7 @@ void ShowClocks() {
     if (clocks == nullptr)
         return;
     SetFormText(Forms::STRING_CPU_SPEED, FormatText(u"%d MHz", clocks->CpuClock));
-    SetFormText(Forms::STRING_MEMORY_SIZE, FormatText(u"%d MB", clocks->MemorySize));
+    SetFormNumber(Forms::STRING_MEMORY_SIZE, Forms::STRING_MEGABYTES_FORMAT, clocks->MemorySize);
     SetFormText(Forms::STRING_MEMORY_SPEED, FormatText(u"%d MHz", clocks->MemoryClock));
 }
 
@@ -96,7 +96,7 @@ void ShowMemoryModules() {
         if (EFI_ERROR(modules->GetDimmInfo(slot, &module)) || module.Size == 0)
             continue;
         SetFormText(MODULE_ROWS[slot].name, BoundedText(module.Name));
-        SetFormText(MODULE_ROWS[slot].size, FormatText(u"%d MB", module.Size));
+        SetFormNumber(MODULE_ROWS[slot].size, Forms::STRING_MEGABYTES_FORMAT, module.Size);
         SetFormText(MODULE_ROWS[slot].speed, FormatText(u"%d MHz", module.Speed));
     }
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/format.h"
 #include "platform/protocol.h"
 #include "platform/protocols/setup_services.h"
 #include "platform/text.h"
@@ -35,6 +36,20 @@ void SetFormText(EFI_STRING_ID id, std::u16string_view text) {
     const std::string languages = FormLanguages(*strings);
     for (std::string_view rest = languages; !rest.empty();)
         SetTextIn(*strings, TakeListItem(rest, ';'), id, text);
+}
+
+void SetFormNumber(EFI_STRING_ID id, EFI_STRING_ID format, uint64_t number) {
+    auto* strings = LocateProtocol<EFI_HII_STRING_PROTOCOL>();
+    if (strings == nullptr)
+        return;
+    const std::string languages = FormLanguages(*strings);
+    for (std::string_view rest = languages; !rest.empty();) {
+        const std::string language(TakeListItem(rest, ';'));
+        char16_t text[64]{};
+        size_t size = sizeof(text);
+        if (!EFI_ERROR(strings->GetString(strings, language.c_str(), gFormsHandle, format, text, &size, nullptr)))
+            SetTextIn(*strings, language, id, FormatText(text, number));
+    }
 }
 
 void SetPassingFormText(EFI_STRING_ID id, std::u16string_view text) {

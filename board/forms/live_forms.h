@@ -13,6 +13,8 @@ extern EFI_HII_HANDLE gFormsHandle;
 
 // Gives a string of the forms this text in every language.
 void SetFormText(EFI_STRING_ID id, std::u16string_view text);
+// Gives a string of the forms, in every language, the number in the format that another string has in that language.
+void SetFormNumber(EFI_STRING_ID id, EFI_STRING_ID format, uint64_t number);
 // The same in the platform's language only, for a text that is set again every few seconds.
 void SetPassingFormText(EFI_STRING_ID id, std::u16string_view text);
 

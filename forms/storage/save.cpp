@@ -3,6 +3,7 @@
 #include "core/boot/legacy_order.h"
 #include "core/hooks/hooks.h"
 #include "core/strings/hii_strings.h"
+#include "core/strings/status_names.h"
 #include "core/util/events.h"
 #include "core/variables/default_caches.h"
 #include "core/variables/exchanged_values.h"
@@ -136,7 +137,7 @@ void LoadControlDefault(const SETUP_CONTROL_RECORD& control, const ValueCache& d
 } // namespace
 
 void ShowSaveFailure(EFI_STATUS status) {
-    const PoolString text = FormatToPool(TextView(GetEngineString(STRING_SAVE_INCOMPLETE)), status);
+    const PoolString text = FormatToPool(TextView(GetEngineString(STRING_SAVE_INCOMPLETE)), GetStatusText(status));
     ShowFormsMessage(GetEngineString(STRING_SAVE_ERROR).get(), text.get());
 }
 

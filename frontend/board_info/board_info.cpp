@@ -14,6 +14,7 @@
 #include "platform/protocols/system_info.h"
 #include "platform/text.h"
 #include "resources/strings/simple_mode.h"
+#include "resources/strings/units.h"
 
 #include <cstdlib>
 
@@ -189,7 +190,7 @@ std::optional<std::u16string> GetBoardInfoText(BOARD_INFO_INDEX index, int64_t* 
     case BOARD_INFO_BOARD_TEMPERATURE:
         return TemperatureText(HW_MONITOR_BOARD_TEMPERATURE, BOARD_TEMPERATURE_RANGE);
     case BOARD_INFO_MEMORY_SUMMARY:
-        return FormatText(u"%d MB (DDR4 %dMHz)", GetHwMonitorValue(HW_MONITOR_MEMORY_SIZE),
+        return FormatText(EngineText(STRING_MEMORY_SUMMARY), GetHwMonitorValue(HW_MONITOR_MEMORY_SIZE),
                           GetHwMonitorValue(HW_MONITOR_MEMORY_CLOCK));
     case BOARD_INFO_MEMORY_FREQUENCY:
         return FormatText(u"%d MHz", GetHwMonitorValue(HW_MONITOR_MEMORY_CLOCK));
@@ -198,7 +199,7 @@ std::optional<std::u16string> GetBoardInfoText(BOARD_INFO_INDEX index, int64_t* 
     case BOARD_INFO_BLANK:
         return u"";
     case BOARD_INFO_MEMORY_CAPACITY:
-        return FormatText(u"%d MB", GetHwMonitorValue(HW_MONITOR_MEMORY_SIZE));
+        return FormatText(EngineText(STRING_MEGABYTES), GetHwMonitorValue(HW_MONITOR_MEMORY_SIZE));
     case BOARD_INFO_3V3_RAIL:
         return VoltageText(HW_MONITOR_3V3_RAIL, RAIL_3V3_RANGE);
     case BOARD_INFO_5V_RAIL:
@@ -227,7 +228,7 @@ std::u16string GetDimmSlotText(uint8_t slot) {
     if (EFI_ERROR(modules->GetDimmInfo(slot, &module))) {
         return label + EngineText(STRING_NOT_AVAILABLE);
     }
-    return label + FormatText(u"%s %dMB %dMHz", BoundedText(module.Name), module.Size, module.Speed);
+    return label + FormatText(EngineText(STRING_MODULE_SUMMARY), BoundedText(module.Name), module.Size, module.Speed);
 }
 
 bool PageAnimationsEnabled() {

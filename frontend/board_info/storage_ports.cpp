@@ -12,6 +12,7 @@
 #include "platform/uefi/pci.h"
 #include "platform/uefi/storage.h"
 #include "resources/strings/simple_mode.h"
+#include "resources/strings/units.h"
 
 namespace {
 
@@ -93,12 +94,12 @@ constexpr uint64_t USUAL_SECTOR_SIZE = 512;
 // a drive of less than a kilobyte, so that no drive with sectors reads 0); an empty one reads 0.0GB.
 struct SizeUnit {
     uint64_t bytes;
-    const char16_t* format;
+    EFI_STRING_ID format;
 };
 constexpr SizeUnit SIZE_UNITS[] = {
-    {1'000'000'000, u"%a (%d.%dGB)"},
-    {1'000'000, u"%a (%d.%dMB)"},
-    {1'000, u"%a (%d.%dKB)"},
+    {1'000'000'000, STRING_DRIVE_GIGABYTES},
+    {1'000'000, STRING_DRIVE_MEGABYTES},
+    {1'000, STRING_DRIVE_KILOBYTES},
 };
 
 std::array<std::u16string, STORAGE_PORT_COUNT> gStoragePortTable;
@@ -139,7 +140,8 @@ void DescribeDrive(size_t index, EFI_DISK_INFO_PROTOCOL& disk) {
     const uint64_t bytes = CapacityOf(data);
     const auto unit = std::find_if(std::begin(SIZE_UNITS), std::end(SIZE_UNITS) - 1,
                                    [&](const SizeUnit& candidate) { return bytes == 0 || bytes >= candidate.bytes; });
-    SetEntry(index, FormatText(unit->format, model, bytes / unit->bytes, bytes % unit->bytes / (unit->bytes / 10)));
+    SetEntry(index, FormatText(EngineText(unit->format), model, bytes / unit->bytes,
+                               bytes % unit->bytes / (unit->bytes / 10)));
 }
 
 const CPU_STORAGE_LAYOUT* FindCpuLayout() {

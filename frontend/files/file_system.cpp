@@ -1,9 +1,11 @@
 #include "frontend/files/file_system.h"
 
+#include "frontend/texts.h"
 #include "platform/device_paths.h"
 #include "platform/format.h"
 #include "platform/protocol.h"
 #include "platform/text.h"
+#include "resources/strings/units.h"
 
 FS_VOLUME_LIST gFileSystemVolumes;
 
@@ -43,9 +45,9 @@ void AddVolume(FS_VOLUME_LIST& list, EFI_HANDLE volume) {
     const std::optional<uint64_t> size = ReadVolumeMegabytes(volume);
     list.Handles.push_back(volume);
     list.Names.push_back(name);
-    list.Labels.push_back(size ? FormatText(u"%s [%d MB]", name, *size) : name);
+    list.Labels.push_back(size ? FormatText(EngineText(STRING_VOLUME_LABEL), name, *size) : name);
     if (IsUsbVolume(volume)) {
-        list.UsbLabels.push_back(size ? FormatText(u"%s [USB %d MB]", name, *size) : name);
+        list.UsbLabels.push_back(size ? FormatText(EngineText(STRING_USB_VOLUME_LABEL), name, *size) : name);
         list.UsbNames.push_back(name);
         list.UsbIndex.push_back(number);
     }

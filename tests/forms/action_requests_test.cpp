@@ -182,3 +182,26 @@ TEST_F(UnstoredVariable, AFormsDiscardKeepsAnotherFormsEditOfTheSameVariable) {
         EXPECT_EQ(Stored(), Values(0, 1)) << "the other form's edit was not saved";
     });
 }
+
+// The message names the driver's refusal in the language shown, as every other text of the screen is.
+TEST_F(UnownedForm, ARefusedCommitNamesItsStatusInTheLanguageShown) {
+    const struct {
+        std::string_view language, advanced, message;
+    } cases[] = {
+        {"Deutsch", "Erweitert", "Einige Einstellungen wurden nicht gespeichert: Nicht gefunden"},
+        {"日本語", "詳細", "一部の設定を保存できませんでした: 見つかりません"},
+    };
+    std::string_view shown = "English";
+    for (const auto& shownNext : cases) {
+        RunOneBoot([&] {
+            EnterSetup();
+            Click(shown);
+            Click(shownNext.language);
+            Open({shownNext.advanced, "Unowned values"});
+            Choose("Resolution", "High");
+            ClickWithRequest("Commit and leave", 21, EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT);
+            EXPECT_TRUE(Shows(shownNext.message)) << shownNext.language;
+        });
+        shown = shownNext.language;
+    }
+}

@@ -26,6 +26,7 @@ TEST(Format, TextsGuidsAndStatusesAreSpelledOut) {
     EXPECT_EQ(Formatted(u"%g", EFI_GLOBAL_VARIABLE_GUID), "8BE4DF61-93CA-11D2-AA0D-00E098032B8C");
     EXPECT_EQ(Formatted(u"%r, %r, %r", EFI_SUCCESS, EFI_CRC_ERROR, EFI_ERROR_BIT | 99),
               "Success, CRC Error, 8000000000000063");
+    EXPECT_EQ(Formatted(u"%r: %-8r|", u"Introuvable", u"Échec"), "Introuvable: Échec   |");
 }
 
 TEST(Format, AFormatThatDoesNotFitItsArgumentsReadsNothingWrong) {

@@ -1,5 +1,6 @@
-"""Every language carries every text, and the build refuses a translation that would show wrongly."""
+"""Every language carries every text in its own words, and the build refuses a translation that would show wrongly."""
 
+import re
 import subprocess
 import sys
 from pathlib import Path
@@ -18,6 +19,29 @@ CATALOGUES = {
     "board": (GENERATED / "board" / "forms" / "board_forms.pot", PROJECT_FOLDER / "board" / "forms" / "translations"),
 }
 TRANSLATED = [language for language in LANGUAGES if language != SOURCE_LANGUAGE]
+
+# The words that a translation may keep as the English has them, with the reason. Acronyms and names in capitals,
+# anything with a digit in it, and signs need no entry.
+KEPT_WORDS = {
+    "PPPoE": "protocol",
+    "WyxFlash Vorn": "brand",
+    "Tcl Trcdrd Trcdwr Trp Tras Trc TrrdS TrrdL Tfaw TwtrS TwtrL Twr Trfc Tcwl Trtp TrdrdScl TwrwrScl Trdwr Twrrd "
+    "TwrwrSc TwrwrSd TwrwrDd TrdrdSc TrdrdSd TrdrdDd Tcke Command Rate": "timing names",
+    "Audio Fibre Channel Resizable Tid": "standard names",
+    "Gen": "PCIe term",
+    "MHz": "unit",
+    "Ctrl Esc": "key caps",
+    "English": "its own name",
+}
+KEPT_WORDS_IN = {
+    "fr-FR": {"Auto Minute Module Normal Optimal Ratio Standard Turbo Version": "French words", "s": "unit"},
+    "de-DE": {"Administrator Auto Boot Interrupt Mainboard Minute Monitor Normal Optimal Secure Setup Standard Start "
+              "Tuning Turbo Version": "German words", "s": "unit"},
+    "es-ES": {"Auto Manual Monitor No Normal Turbo": "Spanish words", "s": "unit"},
+    "zh-cht": {"Shell": "used in Chinese"},
+    "chs": {"Shell": "used in Chinese"},
+}
+_NOT_WORDS = re.compile(r"%%|%[-+0 ,]*(?:\d+|\*)?(?:\.(?:\d+|\*))?[lLh]*[a-zA-Z]|\x1b\[[0-9;]*m|[\r\n]")
 
 
 def template_keys(template: Path, folder: Path) -> set[tuple[str, str]]:
@@ -70,3 +94,31 @@ def test_a_text_without_glyphs_is_refused(tmp_path):
                              "--fonts", *fonts, "--texts", catalogue], text=True, capture_output=True)
     assert result.returncode != 0
     assert "no font has a glyph for" in result.stdout + result.stderr
+
+
+def kept_words(language: str) -> set[str]:
+    lists = [KEPT_WORDS, KEPT_WORDS_IN.get(language, {})]
+    return {word for kept in lists for words in kept for word in words.split()}
+
+
+def left_in_english(english: str, kept: set[str]) -> list[str]:
+    """The words of a text that are neither acronyms, figures nor among the words kept in the language."""
+    words = re.findall(r"\w+", _NOT_WORDS.sub(" ", english))
+    return [word for word in words if not (word.isupper() or any(c.isdigit() for c in word) or word in kept)]
+
+
+@pytest.mark.parametrize("language", TRANSLATED)
+def test_no_text_is_left_in_english(language):
+    kept = kept_words(language)
+    untranslated = [f"{part}: {english!r} ({', '.join(words)})"
+                    for part, (_, folder) in CATALOGUES.items()
+                    for (_, english), translated in read_catalogue(folder / f"{language}.po").items()
+                    if translated == english and (words := left_in_english(english, kept))]
+    assert not untranslated, f"{language} leaves {len(untranslated)} texts in English:\n" + "\n".join(untranslated)
+
+
+def test_a_text_left_in_english_is_found():
+    assert left_in_english("Spread Spectrum", kept_words("de-DE")) == ["Spread", "Spectrum"]
+    assert left_in_english("%d MB at 2T, Tcl %r\r\n", kept_words("ko-KR")) == ["at"]
+    assert not left_in_english("Auto", kept_words("fr-FR"))
+    assert left_in_english("Auto", kept_words("ja-JP")) == ["Auto"]

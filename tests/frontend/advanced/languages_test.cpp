@@ -67,7 +67,7 @@ TEST_F(LanguageTest, LeavingWithoutASaveKeepsTheLanguageSavedLast) {
     Click("OK");
     PressKey(SCAN_ESC);
     Click("OK");
-    Click("Setup");
+    Click("Configuration");
 
     EXPECT_EQ(StoredVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE_GUID), (Bytes{'f', 'r', '-', 'F', 'R', 0}));
     EXPECT_EQ(ShownValue("Langue du système"), "Français");
@@ -90,6 +90,23 @@ TEST_F(LanguageTest, SensorRowsShowReadingsAtOnceAfterAChangeOfLanguage) {
     FixSensor(SENSOR_CPU_TEMPERATURE, 700);
     RunFor(SENSOR_REFRESH);
     EXPECT_EQ(ShownValue("Температура CPU"), "+70°C / +158°F");
+}
+
+// The board writes sizes in each language's own unit.
+TEST_F(LanguageTest, SizesReadInTheUnitsOfTheLanguageShown) {
+    EnterSetup();
+    const struct {
+        std::string_view from, to, totalMemory;
+        std::string unit;
+    } cases[] = {
+        {"English", "Русский", "Объём памяти", " МБ"},
+        {"Русский", "Français", "Mémoire totale", " Mo"},
+        {"Français", "English", "Total Memory", " MB"},
+    };
+    for (const auto& [from, to, totalMemory, unit] : cases) {
+        SwitchLanguage(from, to);
+        EXPECT_THAT(ShownValue(totalMemory), MatchesRegex("[0-9]+" + unit)) << to;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/uefi/device_path.h"
 #include "tests/host/firmware.h"
 #include "tests/host/storage.h"
+#include "tests/support/driver_strings.h"
 
 using host::Bytes;
 using host::FileSystem;
@@ -17,6 +18,7 @@ EFI_STATUS Save(std::u16string_view path, const Bytes& contents) {
 }
 
 TEST(FileSystems, OnlySticksCountAsUsbAndKeepTheirVolumesNames) {
+    host::PublishDriverStrings();
     EXPECT_EQ(ScanFileSystems(), EFI_UNSUPPORTED);
 
     FileSystem::AddSataDisk();
