@@ -201,6 +201,26 @@ TEST_F(UpdaterTest, WithoutDrivesThePageHasNoListsAndLeavingItAsksAndReturnsToSe
     EXPECT_FALSE(GetMachine().Reset());
 }
 
+// Each button here closes or turns grey as it is pressed, and leaves the pointer over text or the empty page.
+TEST_F(UpdaterTest, ThePointerTakesBackItsArrowWhenTheButtonUnderItClosesOrTurnsGrey) {
+    OpenUpdater();
+    const auto press = [&](std::string_view button) {
+        MovePointer(CenterOf(*FindText(button)));
+        ASSERT_TRUE(PointerShowsHand()) << button;
+        Click(button);
+    };
+    press("via Storage Devices(s)");
+    press("Next");
+    ASSERT_TRUE(IsShown(gFlashUpdaterTree));
+    EXPECT_FALSE(PointerShowsHand()) << "after Next";
+    PressKey(SCAN_ESC);
+    press("No");
+    EXPECT_FALSE(PointerShowsHand()) << "after No in the box that Esc brought";
+    press("Exit");
+    press("No");
+    EXPECT_FALSE(PointerShowsHand()) << "after No in the box that Exit brought";
+}
+
 // The Tool page's row asks for the method; Next goes on with the one chosen, and the updater's Exit button asks and
 // then returns to that page.
 TEST_F(UpdaterTest, TheToolPageOpensTheUpdaterAndItsExitButtonReturnsThere) {
