@@ -30,7 +30,8 @@ inline constexpr Style DRIVE_HEADING = {HEADING, Box(32, 214, 200, 26)};
 inline constexpr Style FOLDER_HEADING = {HEADING, Box(248, 214, 744, 26)};
 inline constexpr Style DRIVE_PANE = {PANE_KEYS, Box(32, 242, 200, 356), {PROP_BACK_COLOR, PANEL}};
 inline constexpr Style FOLDER_PANE = {PANE_KEYS, Box(248, 242, 744, 356), {PROP_BACK_COLOR, PANEL}};
-inline constexpr Style DRIVE_LIST = {LIST, Box(0, 4, 200, 340)};
+// The drive list marks the drive whose folder is shown.
+inline constexpr Style DRIVE_LIST = {LIST, Box(0, 4, 200, 340), {PROP_SELECTED_TEXT_COLOR, ACCENT}};
 inline constexpr Style FOLDER_LIST = {LIST, Box(0, 4, 744, 340)};
 
 inline constexpr Style HELP_PANE = {Box(32, 614, 800, 126)};

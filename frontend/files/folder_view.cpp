@@ -17,6 +17,12 @@ std::u16string FormatRow(const DIRECTORY_ENTRY& entry) {
 
 } // namespace
 
+std::optional<size_t> FolderView::FindVolume(std::span<const std::u16string> names) const {
+    const auto volume =
+        std::ranges::find_if(names, [this](const std::u16string& name) { return m_path.starts_with(name); });
+    return volume != names.end() ? std::optional(static_cast<size_t>(volume - names.begin())) : std::nullopt;
+}
+
 void FolderView::Enter(const DIRECTORY_ENTRY& directory) {
     if (directory.Name == u"..") {
         const size_t parentEnd = m_path.rfind(u'\\', m_path.size() - 2);

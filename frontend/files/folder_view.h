@@ -3,6 +3,9 @@
 
 #include "frontend/files/file_system.h"
 
+#include <optional>
+#include <span>
+
 class FolderView {
 public:
     // Files are listed when their names contain either pattern. Both texts are borrowed.
@@ -12,6 +15,9 @@ public:
     // Such as "fs0:\profiles\": it always ends with a backslash.
     const std::u16string& Path() const { return m_path; }
     void SetPath(std::u16string_view path) { m_path = path; }
+
+    // Which of these volume names, such as "fs2:\", the folder lies on.
+    std::optional<size_t> FindVolume(std::span<const std::u16string> names) const;
 
     // Goes into a directory of this folder, or up for "..". A path that would get too long stays as it is.
     void Enter(const DIRECTORY_ENTRY& directory);

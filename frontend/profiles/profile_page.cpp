@@ -33,6 +33,7 @@ constexpr NodeName LOGO = Name(0x03);
 constexpr NodeName PATH_LINE = Name(0x0A);
 constexpr NodeName DRIVE_PANE = Name(0x0D);
 constexpr NodeName FOLDER_PANE = Name(0x0E);
+constexpr NodeName DRIVE_LIST = Name(0x0F);
 constexpr NodeName FILE_LIST = Name(0x10);
 constexpr NodeName HELP_PANE = Name(0x11);
 constexpr NodeName EXIT_PANE = Name(0x15);
@@ -53,6 +54,12 @@ void SetLine(EFI_STRING_ID line, const char16_t* format, EFI_STRING_ID label, Fo
     HiiSetStringPrint(gEngineHiiHandle, line, format, EngineText(label), value);
 }
 
+// The drive list marks the drive whose folder the file list shows, not merely the one clicked last.
+void ChooseShownDrive() {
+    if (const std::optional<size_t> shown = gFolder.FindVolume(gFileSystemVolumes.UsbNames))
+        NodeNamed(*gProfilePage, DRIVE_LIST).Item.As<ITEM_STRING_LIST>().Selected = static_cast<uint16_t>(*shown);
+}
+
 // False, and no change, when the folder cannot be read.
 bool FillProfileFileList() {
     std::optional<std::vector<std::u16string>> rows = gFolder.ReadRows();
@@ -63,6 +70,7 @@ bool FillProfileFileList() {
 
     UI_NODE& list = NodeNamed(*gProfilePage, FILE_LIST);
     list.Item.As<ITEM_STRING_LIST>() = {.Strings = std::move(*rows)};
+    ChooseShownDrive();
     if (list.View) {
         gProfilePage->Raise(NODE_DIRTY_REBUILD);
         ShowPage(gProfilePage, &list);
@@ -75,6 +83,7 @@ void OpenFolder(const FolderView& folder) {
     const FolderView previous = std::exchange(gFolder, folder);
     if (!FillProfileFileList()) {
         gFolder = previous;
+        ChooseShownDrive();
         ShowNotice(STRING_PROFILE_TOOL_NEEDS_DRIVE);
     }
 }
@@ -253,11 +262,12 @@ constexpr LAYOUT_NODE_RECORD LAYOUT[] = {
      .Style = {style::FOLDER_HEADING}},
     {.Name = DRIVE_PANE, .Parent = PAGE, .Style = {style::DRIVE_PANE}},
     {.Name = FOLDER_PANE, .Parent = PAGE, .Style = {style::FOLDER_PANE}},
-    {.Name = Name(0x0F),
+    {.Name = DRIVE_LIST,
      .Parent = DRIVE_PANE,
      .Widget = WIDGET_TYPE_LIST_BOX,
      .Content = CONTENT_TOOL_LIST,
      .Handler = SelectProfileDrive,
+     .Display = DISPLAY_STYLE_OPTION,
      .Style = {style::DRIVE_LIST}},
     {.Name = FILE_LIST,
      .Parent = FOLDER_PANE,

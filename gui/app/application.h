@@ -56,7 +56,7 @@ public:
     Point GetPointerPosition() const { return m_pointerPosition; }
     // Forgets that the left button is down, so that its release reaches nobody.
     void ClearLeftHeld() { m_leftHeld = false; }
-    // The hovered view is forgotten without a leave event.
+    // The hovered view is forgotten without a leave event, once it has been removed.
     void ResetHover();
     // Ends every press and drag without a click, ahead of a page change.
     void ReleaseMouse();

@@ -130,9 +130,9 @@ void CMouseRouter::OnMiddleDown(int32_t x, int32_t y) {
     }
 }
 
-void CMouseRouter::ResetHover() {
-    m_hovered = nullptr;
-}
+// Asked for ahead of a rebuild, which may remove the hovered view: the weak reference forgets such a view by itself. A
+// view that lives on stays hovered, so that it still hears of the pointer leaving it.
+void CMouseRouter::ResetHover() {}
 
 CView* CMouseRouter::HitTest(int32_t x, int32_t y) const {
     return m_root ? m_root->HitTest(x, y) : nullptr;

@@ -203,9 +203,10 @@ void CTextElement::PaintGlow(SkCanvas& canvas) const {
     layout.Draw(canvas, paint);
 }
 
-void CTextElement::PaintEmptyCaret(SkCanvas& canvas, const SkPaint& paint) const {
+// Where the first character will stand: the empty text is laid out as one line, aligned as a text would be.
+void CTextElement::PaintEmptyCaret(SkCanvas& canvas, const SkPaint& paint) {
     if (m_caretShown) {
-        const TextBox box = MakeBox(0, 0);
-        DrawCaretAt(canvas, paint, box.left, box.top - GetFontMetrics(m_font).ascent);
+        ArrangeLayout();
+        m_layout.Draw(canvas, paint);
     }
 }

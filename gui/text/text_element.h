@@ -49,7 +49,7 @@ private:
     void ArrangeLayout();
     void FitView();
     void PaintGlow(SkCanvas& canvas) const;
-    void PaintEmptyCaret(SkCanvas& canvas, const SkPaint& paint) const;
+    void PaintEmptyCaret(SkCanvas& canvas, const SkPaint& paint);
 
     std::u16string m_text;
     TextFont m_font{.id = std::nullopt, .size = 18};

@@ -127,10 +127,14 @@ void CTextLayout::RecordLines() {
 void CTextLayout::WalkLines(SkCanvas* canvas, const SkPaint* paint) {
     m_lines.clear();
     const std::u16string_view text = GetPlainText();
+    const FontMetrics metrics = GetFontMetrics(m_font);
+    // The caret of an empty text stands where its first character will.
+    if (text.empty() && canvas && m_caret) {
+        DrawCaretAt(*canvas, *paint, m_box.left, GetFirstBaseline(metrics));
+    }
     if (m_box.Width() <= 0 || text.empty()) {
         return;
     }
-    const FontMetrics metrics = GetFontMetrics(m_font);
     const auto breakLine = BreaksByWords() ? BreakLineByWords : BreakLineByChars;
     const bool firstLineOnly = m_mode == LineMode::FirstLineByWords || m_mode == LineMode::FirstLineByChars;
     // Without a line table there is no telling where any caret but the very first belongs, unless there is one line.

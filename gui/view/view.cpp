@@ -87,6 +87,8 @@ void CView::RemoveChild(CView& child) {
     if (m_layout) {
         m_layout->OnChildRemoved(*this, child);
     }
+    // No other child need move when the last one goes, so nothing else would fit this view to those that remain.
+    Relayout(false);
     child.Release();
 }
 

@@ -83,10 +83,16 @@ void CWidget::UpdateLook() {
     adopt(Frame().fillColor, Style(GetLook()).fillColor);
 }
 
+// A control that turns grey or goes away under the pointer hears of no leave, since a disabled control ignores it: it
+// stops being hovered here, and is entered afresh once it is enabled again.
 void CWidget::SetState(WidgetState state) {
     m_state = state;
     GetView().SetVisible(state != WIDGET_STATE_HIDDEN);
     GetView().SetActive(state == WIDGET_STATE_NORMAL);
+    if (state != WIDGET_STATE_NORMAL) {
+        m_hovered = false;
+        GiveBackArrow();
+    }
 }
 
 void CWidget::SetImage(const EFI_GUID& source, uint16_t id) {
@@ -159,15 +165,18 @@ void CWidget::OnMouseEnter(const MouseEvent&) {
 // The widget may have stopped taking the focus since the pointer came, as a row that folds away does.
 void CWidget::OnMouseLeave(const MouseEvent&) {
     m_hovered = false;
-    if (std::exchange(m_showsHand, false)) {
-        SetCursorShape(CursorShape::Arrow);
-    }
+    GiveBackArrow();
     GetView().PostMessageUp(GUI_MSG_CHILD_MOUSE_LEAVE);
 }
 
-// No leave event will come for a widget that is removed from under the pointer.
+// No leave event will come for a widget that is removed from under the pointer. Its hover may have ended before
+// without the pointer leaving, as a button's does when it loses the focus.
 void CWidget::OnRemoved() {
-    if (m_hovered && std::exchange(m_showsHand, false)) {
+    GiveBackArrow();
+}
+
+void CWidget::GiveBackArrow() {
+    if (std::exchange(m_showsHand, false)) {
         SetCursorShape(CursorShape::Arrow);
     }
 }

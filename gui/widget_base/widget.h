@@ -158,6 +158,7 @@ protected:
 private:
     void ApplyOwnProperty(const PROPERTY_LIST_ENTRY& property);
     void OnAnimationStep(double progress);
+    void GiveBackArrow();
 
     WidgetState m_state = WIDGET_STATE_NORMAL;
     bool m_hovered = false;

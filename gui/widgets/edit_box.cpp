@@ -95,10 +95,9 @@ void CEditBox::ShowEditText() {
     ShowCaret();
 }
 
-// A field that replaces its text at the first key is only being edited from then on; any other is edited while it
-// has the focus.
+// The caret shows that keys go into the field, also into one whose first key replaces its whole text.
 bool CEditBox::IsBeingEdited() const {
-    return IsFocused() && IsEnabled() && (m_edited || !m_commitOnChange);
+    return IsFocused() && IsEnabled();
 }
 
 // The caret ends the text that is shown.

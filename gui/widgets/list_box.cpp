@@ -84,6 +84,7 @@ void CListBox::SetData(TypedData data) {
     if (IsFocused()) {
         MoveHighlight(m_hotIndex);
     }
+    MarkChosenRow();
 }
 
 // Rows that are in the pane already are used again, and those left over are hidden.
@@ -165,6 +166,7 @@ void CListBox::SetValue(TypedValue value) {
     if (GetDisplayStyle() == DISPLAY_STYLE_OPTION && GetValue().HasValue()) {
         m_chosenIndex = GetValue().As<uint16_t>();
     }
+    MarkChosenRow();
     if (m_chosenIndex >= m_rows.size()) {
         return;
     }
@@ -183,6 +185,14 @@ void CListBox::MoveHighlight(size_t index) {
         }
         m_hotIndex = index;
         m_rows[m_hotIndex]->OnSetFocus();
+    }
+}
+
+void CListBox::MarkChosenRow() {
+    const bool marks =
+        GetSelectedTextColor() != 0 && GetDisplayStyle() == DISPLAY_STYLE_OPTION && GetValue().HasValue();
+    for (size_t index = 0; index < m_rows.size(); ++index) {
+        m_rows[index]->SetChosenMark(marks && index == m_chosenIndex ? GetSelectedTextColor() : 0);
     }
 }
 

@@ -3,8 +3,9 @@
 #include "gui/containers/scrolling_widget.h"
 #include "gui/widgets/list_row.h"
 
-// Shows an `OptionList` as rows, one of them highlighted. Its value is the 16-bit index of the chosen option. While its
-// view is focusable it reports WIDGET_EVENT_CLICK with a row's int32_t index, and WIDGET_EVENT_CANCEL.
+// Shows an `OptionList` as rows, one of them highlighted. Its value is the 16-bit index of the chosen option; given a
+// selected text colour, the list marks the chosen row with it wherever the highlight is, also without the focus. While
+// its view is focusable it reports WIDGET_EVENT_CLICK with a row's int32_t index, and WIDGET_EVENT_CANCEL.
 class CListBox final : public CScrollingWidget {
 public:
     static constexpr size_t MAX_ROWS_SHOWN = 10;
@@ -42,6 +43,7 @@ private:
 
     int32_t GetScrollMargin() const { return ScaleY(Frame().inset); }
     void MoveHighlight(size_t index);
+    void MarkChosenRow();
     void GoToRow(size_t index, Direction direction);
     void Navigate(uint32_t action);
     void TurnPage(Direction direction);

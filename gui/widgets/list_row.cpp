@@ -1,11 +1,14 @@
 #include "gui/widgets/list_row.h"
 
 #include "core/text/key_map.h"
+#include "gui/widgets/look_widget.h"
 #include "gui/widgets/widget_defaults.h"
 
 namespace {
 
 constexpr int32_t RIGHT_INSET = 10;
+constexpr Color CHOSEN_ALPHA = 0x24000000;
+constexpr Color RGB_MASK = 0x00FFFFFF;
 
 } // namespace
 
@@ -25,6 +28,20 @@ void CListRowLabel::ApplyProperties(PropertyList properties) {
     CTextLabel::ApplyProperties(properties);
     GetTextView().SetAutoHeight(true);
     GetTextView().SetWidth(GetView().GetParent()->Width());
+}
+
+void CListRowLabel::SetChosenMark(Color textColor) {
+    if (std::exchange(m_chosenTextColor, textColor) != textColor) {
+        UpdateLook();
+    }
+}
+
+void CListRowLabel::UpdateLook() {
+    CTextLabel::UpdateLook();
+    if (m_chosenTextColor != 0 && GetLook() == Look::Normal) {
+        ApplyForeColor(GetTextView(), m_chosenTextColor);
+        ReplaceBackColor(GetView(), CHOSEN_ALPHA | (Style(Look::Focused).backColor & RGB_MASK));
+    }
 }
 
 void CListRowLabel::Activate() {

@@ -65,6 +65,14 @@ std::optional<SETUP_VARIABLE> ReadStoredSetup() {
     return ReadVariableAs<SETUP_VARIABLE>(SETUP_VARIABLE_NAME, SETUP_VARIABLE_GUID);
 }
 
+// The drive list marks the drive whose folder the file list shows, not merely the one clicked last.
+void ChooseShownDrive() {
+    UI_NODE* drives = FindNodeById(*gFlashUpdaterTree, DRIVE_LIST.Key);
+    const std::optional<size_t> shown = gFlashFolder.FindVolume(gFileSystemVolumes.Names);
+    if (drives != nullptr && shown)
+        drives->Item.As<ITEM_STRING_LIST>().Selected = static_cast<uint16_t>(*shown);
+}
+
 // False, and no change, when the folder cannot be read.
 bool FillFlashFileList() {
     std::optional<std::vector<std::u16string>> rows = gFlashFolder.ReadRows();
@@ -73,6 +81,7 @@ bool FillFlashFileList() {
     DebugPrint("Updater: folder %s lists %d entries\n", gFlashFolder.Path(), rows->size());
     UI_NODE& list = NodeNamed(*gFlashUpdaterTree, FILE_LIST);
     list.Item.As<ITEM_STRING_LIST>() = {.Strings = std::move(*rows)};
+    ChooseShownDrive();
     gFlashUpdaterTree->Raise(NODE_DIRTY_REBUILD);
     if (list.View) {
         SetPathLine(gFlashFolder.Path());
@@ -85,8 +94,10 @@ bool FillFlashFileList() {
 // The path must go on matching the rows, also when the other folder cannot be read.
 void OpenFolder(const FolderView& folder) {
     const FolderView previous = std::exchange(gFlashFolder, folder);
-    if (!FillFlashFileList())
+    if (!FillFlashFileList()) {
         gFlashFolder = previous;
+        ChooseShownDrive();
+    }
 }
 
 [[noreturn]] void ResetNow() {
@@ -196,6 +207,7 @@ EFI_STATUS FlashUpdaterMain() {
     BuildFlashUpdaterPage(volumesPresent, !setup || setup->HideBrandLogo == 0);
     SetPathLine(gFlashFolder.Path());
     ShowCurrentFirmwareInfo();
+    ForgetImageFileInfo();
     if (volumesPresent)
         FillFlashFileList();
 

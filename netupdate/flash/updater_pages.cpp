@@ -319,6 +319,13 @@ void ShowImageFileInfo() {
     Refresh(FILE_INFORMATION);
 }
 
+void ForgetImageFileInfo() {
+    for (const EFI_STRING_ID line :
+         {STRING_UPDATER_FILE_MODEL_LINE, STRING_UPDATER_FILE_VERSION_LINE, STRING_UPDATER_FILE_DATE_LINE})
+        HiiSetStringPrint(gEngineHiiHandle, line, u"%s", u"");
+    Refresh(FILE_INFORMATION);
+}
+
 void ShowFlashProgress() {
     SetUpdaterLine(STRING_UPDATER_PROCESSING_LINE, Text(STRING_UPDATER_PROCESSING), PROCESSING_LINE);
     if (UI_NODE* help = FindNodeById(*gFlashUpdaterTree, HELP_PANE.Key))

@@ -56,9 +56,11 @@ void ShowChosenUpdateMethod(UpdateMethod method);
 // Puts the text into the string and has the node show it anew.
 void SetUpdaterLine(EFI_STRING_ID line, std::u16string_view text, NodeName node);
 
-// The running firmware's model, version and date, and those of the image that the board was handed last.
+// The running firmware's model, version and date, and those of the image that the board was handed last. An updater
+// that opens anew has been handed none.
 void ShowCurrentFirmwareInfo();
 void ShowImageFileInfo();
+void ForgetImageFileInfo();
 
 // The bar shows how much of the image has been written; the help goes away meanwhile.
 void ShowFlashProgress();

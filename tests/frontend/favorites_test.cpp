@@ -5,6 +5,7 @@
 #include "frontend/advanced/navigation.h"
 #include "frontend/binding/question_values.h"
 #include "frontend/variables.h"
+#include "gui/widgets/widget_defaults.h"
 #include "tests/host/variables.h"
 #include "tests/support/setup_fixture.h"
 
@@ -187,6 +188,29 @@ TEST_F(FavoritesTest, TheListShowsWholeItemsWhereverItScrollsAndItsHelpFollowsTh
     EXPECT_EQ(FocusedText(), "Memory Frequency");
     EXPECT_TRUE(Shows("Force a memory frequency."));
     EXPECT_FALSE(Shows("The core clock is this ratio times the base clock."));
+}
+
+// One favourite more than the list shows, scrolled to the end, and then that last one removed: all the rest fit.
+TEST_F(FavoritesTest, RemovingTheLastItemOfAListScrolledToItsEndShowsTheWholeListAgain) {
+    EnterSetup();
+    PressKey(SCAN_F3);
+    AddFromTree("System Date");
+    const UI_NODE& list = NodeWithKey(FAVORITES_LIST);
+    const Rect shown = list.View->GetScreenRect();
+    const Rect thumbStrip{shown.right - 16, shown.top, shown.right, shown.bottom};
+    Click(*list.Children[2]);
+    MovePointer({600, 40});
+    PressKey(SCAN_END);
+    ASSERT_LT(list.Children.front()->View->GetScreenRect().top, shown.top) << "the first item is scrolled away";
+    ASSERT_GT(CountPixels(thumbStrip, WIDGET_WHITE), 0U) << "the scroll bar shows";
+
+    PressKey(SCAN_DELETE);
+    ASSERT_THAT(Listed(), testing::Not(testing::Contains("System Date")));
+    const Rect first = list.Children.front()->View->GetScreenRect();
+    const Rect last = list.Children.back()->View->GetScreenRect();
+    EXPECT_GE(first.top, shown.top) << "the first item shows";
+    EXPECT_EQ(list.Widget()->GetContentView()->GetScreenRect().bottom, last.bottom) << "no blank row below";
+    EXPECT_EQ(CountPixels(thumbStrip, WIDGET_WHITE), 0U) << "no scroll bar";
 }
 
 TEST_F(FavoritesTest, UnknownEntriesAreKeptUnseenAndAdditionsAreLimited) {

@@ -7,6 +7,8 @@
 #include "frontend/files/file_system.h"
 #include "frontend/nodes/screens.h"
 #include "frontend/texts.h"
+#include "frontend/theme.h"
+#include "gui/app/application.h"
 #include "gui/widgets/list_box.h"
 #include "netupdate/flash/updater_pages.h"
 #include "platform/hob.h"
@@ -201,6 +203,26 @@ TEST_F(UpdaterTest, WithoutDrivesThePageHasNoListsAndLeavingItAsksAndReturnsToSe
     EXPECT_FALSE(GetMachine().Reset());
 }
 
+// Each button here closes or turns grey as it is pressed, and leaves the pointer over text or the empty page.
+TEST_F(UpdaterTest, ThePointerTakesBackItsArrowWhenTheButtonUnderItClosesOrTurnsGrey) {
+    OpenUpdater();
+    const auto press = [&](std::string_view button) {
+        MovePointer(CenterOf(*FindText(button)));
+        ASSERT_TRUE(PointerShowsHand()) << button;
+        Click(button);
+    };
+    press("via Storage Devices(s)");
+    press("Next");
+    ASSERT_TRUE(IsShown(gFlashUpdaterTree));
+    EXPECT_FALSE(PointerShowsHand()) << "after Next";
+    PressKey(SCAN_ESC);
+    press("No");
+    EXPECT_FALSE(PointerShowsHand()) << "after No in the box that Esc brought";
+    press("Exit");
+    press("No");
+    EXPECT_FALSE(PointerShowsHand()) << "after No in the box that Exit brought";
+}
+
 // The Tool page's row asks for the method; Next goes on with the one chosen, and the updater's Exit button asks and
 // then returns to that page.
 TEST_F(UpdaterTest, TheToolPageOpensTheUpdaterAndItsExitButtonReturnsThere) {
@@ -220,6 +242,73 @@ TEST_F(UpdaterTest, TheToolPageOpensTheUpdaterAndItsExitButtonReturnsThere) {
     EXPECT_FALSE(IsShown(gFlashUpdaterTree));
     EXPECT_TRUE(Shows("Change Asset Tag"));
     EXPECT_FALSE(GetMachine().Reset());
+}
+
+// What the "File" group says belongs to the image read in this opening of the updater, and to no earlier one.
+TEST_F(UpdaterTest, TheFileGroupOfANewOpeningDescribesNoImage) {
+    const auto fileLines = [] {
+        return std::vector<std::string>{ToUtf8(HiiText(gEngineHiiHandle, STRING_UPDATER_FILE_MODEL_LINE)),
+                                        ToUtf8(HiiText(gEngineHiiHandle, STRING_UPDATER_FILE_VERSION_LINE)),
+                                        ToUtf8(HiiText(gEngineHiiHandle, STRING_UPDATER_FILE_DATE_LINE))};
+    };
+    const auto openFromToolPage = [&] {
+        GoToRow("WYX Update Utility");
+        Type("\r");
+        ASSERT_TRUE(Shows("Please select the BIOS update method."));
+        Type("\r\r\r");
+        ASSERT_TRUE(IsShown(gFlashUpdaterTree));
+    };
+    FileSystem::AddUsbStick().WriteFile("UPDATE.CAP", Update());
+    EnterSetup();
+    Open({"Tool"});
+    openFromToolPage();
+    ReadFileAt({});
+    ASSERT_TRUE(Shows("Do you really want to update BIOS?"));
+    PressKey(SCAN_RIGHT);
+    Type("\r");
+    EXPECT_THAT(fileLines(), testing::ElementsAre("Model: VORN K770-MAXI", "Version: 3901", "Date: 06/14/2018"));
+
+    PressKey(SCAN_ESC);
+    Type("\r");
+    ASSERT_FALSE(IsShown(gFlashUpdaterTree));
+    openFromToolPage();
+    EXPECT_THAT(fileLines(), testing::ElementsAre("", "", ""));
+    EXPECT_FALSE(Shows("Version: 3901"));
+}
+
+// The drive list marks the drive whose folder is shown, also while the focus is in the folder list.
+TEST_F(UpdaterTest, TheDriveListMarksTheShownDriveWhileTheFocusIsInTheFolderList) {
+    FileSystem::AddUsbStick(0).WriteFile("A.CAP", {0x3C});
+    FileSystem::AddUsbStick(1).WriteFile("B.CAP", {0x3C});
+    OpenUpdater();
+    Click("via Storage Devices(s)");
+    Click("Next");
+    // The page is built anew as a folder opens, and the list with it.
+    const auto marked = [&] {
+        const auto& drives = static_cast<CListBox&>(*UpdaterNode(updater_node::DRIVE_LIST).Widget());
+        std::vector<bool> rows;
+        for (size_t row = 0; row < drives.GetRowCount(); ++row)
+            rows.push_back(drives.GetRow(row).GetTextView().ForeColor() == theme::ACCENT);
+        return rows;
+    };
+    const auto focusIsInFolderList = [&] {
+        return CGuiApplication::GetInstance().NavigateFocus(FocusTarget::Focused) ==
+               UpdaterNode(updater_node::FILE_LIST).View.Get();
+    };
+
+    Click(ToUtf8(gFileSystemVolumes.Labels.at(1)));
+    MovePointer({600, 40});
+    ASSERT_TRUE(Shows("B.CAP"));
+    ASSERT_TRUE(focusIsInFolderList());
+    EXPECT_THAT(marked(), testing::ElementsAre(false, true));
+    PressKey(SCAN_DOWN);
+    EXPECT_THAT(marked(), testing::ElementsAre(false, true)) << "after a move in the folder list";
+
+    Click(ToUtf8(gFileSystemVolumes.Labels.at(0)));
+    MovePointer({600, 40});
+    ASSERT_TRUE(Shows("A.CAP"));
+    ASSERT_TRUE(focusIsInFolderList());
+    EXPECT_THAT(marked(), testing::ElementsAre(true, false));
 }
 
 // The first press on a method chooses it, and a second one or Next goes on with it. The choice stays marked wherever

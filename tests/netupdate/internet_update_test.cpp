@@ -168,10 +168,12 @@ TEST_F(InternetUpdateTest, ATypeButtonActsOnItsSecondPressAndAFailedConnectionSa
     Click("DHCP");
     EXPECT_TRUE(Visible("Connection Failed."));
     EXPECT_TRUE(Visible("Please check your network connection and try again."));
+    EXPECT_FALSE(PointerShowsHand()) << "DHCP has gone from under the pointer";
     SaveScreenshot("internet_update_failed");
     Click("OK");
     EXPECT_FALSE(Visible("Connection Failed."));
     EXPECT_TRUE(Visible("Internet"));
+    EXPECT_FALSE(PointerShowsHand()) << "OK has gone from under the pointer";
 }
 
 std::string Entry(std::string_view version) {

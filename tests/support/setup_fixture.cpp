@@ -9,8 +9,11 @@
 #include "frontend/nodes/screens.h"
 #include "frontend/texts.h"
 #include "gui/app/application.h"
+#include "gui/app/compositor.h"
+#include "gui/image/image_cache.h"
 #include "gui/text/text_element.h"
 #include "gui/widgets/refresh_gate.h"
+#include "platform/protocols/picture_ids.h"
 #include "tests/host/reports.h"
 
 namespace host {
@@ -245,6 +248,11 @@ std::string SetupTest::FocusedText() {
 
 Point SetupTest::CenterOf(const CView& view) {
     return {view.GetScreenX() + view.Width() / 2, view.GetScreenY() + view.Height() / 2};
+}
+
+bool SetupTest::PointerShowsHand() {
+    const SkBitmap* hand = CImageCache::GetInstance().GetByResource(GUI_IMAGE_SET_GUID, PICTURE_CURSOR_HAND);
+    return hand != nullptr && CScreenCompositor::GetInstance().GetCursorView()->GetImage() == hand;
 }
 
 void SetupTest::GoToRow(std::string_view prompt) {

@@ -67,6 +67,8 @@ protected:
     // The text of the focused widget, or the prompt of its row.
     static std::string FocusedText();
     static Point CenterOf(const CView& view);
+    // Whether the pointer has the shape it takes over a control that answers it.
+    static bool PointerShowsHand();
 
     // Moves the focus to a row of the form page with the arrow keys.
     void GoToRow(std::string_view prompt);

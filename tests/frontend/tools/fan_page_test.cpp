@@ -70,6 +70,11 @@ TEST_F(FanPageTest, TypeSwitchFanStopUndoAndOptimizeAll) {
     Click("Undo");
     EXPECT_EQ(NodeWithKey(UNDO).State, WIDGET_STATE_DISABLED);
     EXPECT_EQ(NodeWithKey(APPLY).State, WIDGET_STATE_DISABLED);
+    EXPECT_FALSE(PointerShowsHand()) << "over the grey Undo";
+    Click(NodeWithKey(FAN_STOP));
+    MovePointer(CenterOf(*NodeWithKey(UNDO).View));
+    EXPECT_TRUE(PointerShowsHand()) << "over Undo once it is offered again";
+    Click("Undo");
 
     // The switch moves when its other half is clicked.
     const CView& typeSwitch = *NodeWithKey(TYPE_SWITCH).View;

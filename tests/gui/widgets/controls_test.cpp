@@ -1,3 +1,5 @@
+#include "gui/app/compositor.h"
+#include "gui/image/image_cache.h"
 #include "gui/widgets/clock.h"
 #include "gui/widgets/favorite_item.h"
 #include "gui/widgets/image_switch.h"
@@ -55,6 +57,32 @@ TEST_F(ControlTest, ButtonClicksOnlyWhenItMay) {
         EXPECT_THAT(TakeReports(), SizeIs(test.byFocus));
         button.GetView().Remove();
     }
+}
+
+// A grey button ignores the pointer leaving it, and a button forgets its hover when it loses the focus: neither may
+// leave the pointer with the hand, nor keep the button from being entered again.
+TEST_F(ControlTest, AButtonUnderThePointerGivesTheHandBackWhenItTurnsGreyOrGoes) {
+    const SkBitmap* hand = CImageCache::GetInstance().GetByResource(GUI_IMAGE_SET_GUID, PICTURE_CURSOR_HAND);
+    const auto showsHand = [&] { return CScreenCompositor::GetInstance().GetCursorView()->GetImage() == hand; };
+    auto& button = Add<CPushButton>(Page(), Bounds(0, 0, 100, 30));
+    auto& other = Add<CPushButton>(Page(), Bounds(0, 100, 100, 30));
+    MovePointer(50, 15);
+    ASSERT_TRUE(showsHand());
+
+    button.SetState(WIDGET_STATE_DISABLED);
+    Settle();
+    EXPECT_FALSE(showsHand()) << "over the grey button";
+    MovePointer(300, 15);
+    button.SetState(WIDGET_STATE_NORMAL);
+    MovePointer(50, 15);
+    EXPECT_TRUE(showsHand()) << "over the button enabled again";
+    EXPECT_TRUE(button.IsHovered());
+
+    Focus(button);
+    Focus(other);
+    button.GetView().Remove();
+    Settle();
+    EXPECT_FALSE(showsHand()) << "after the button has gone";
 }
 
 TEST_F(ControlTest, SwitchAsksForTheOtherSideOnly) {

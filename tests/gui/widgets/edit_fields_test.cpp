@@ -63,6 +63,21 @@ TEST_F(EditTest, CommitOnChangeReplacesTheTextAndCommitsWithTheFocus) {
     EXPECT_THAT(TakeValues<int64_t>(), ElementsAre(7));
 }
 
+// Its first key replaces the whole number, but the keys go into it from the moment it has the focus.
+TEST_F(EditTest, AFieldWhoseFirstKeyReplacesItsNumberShowsTheCaretOnceFocused) {
+    CEditBox& field = AddField(NumberRange{0, 59, 1}, DISPLAY_STYLE_INT16, TypedValue::From(int16_t{42}),
+                               {{PROP_EDIT_COMMIT_ON_CHANGE, 1}, {PROP_TEXT_X, 10}});
+    const Rect frame = field.GetView().GetScreenRect();
+    const auto inkRight = [&] {
+        Settle();
+        const Rect area{frame.left + 4, frame.top + 4, frame.right - 4, frame.bottom - 4};
+        return FindInk(area, ColorAt(area.right - 2, area.top + 2)).right;
+    };
+    const int32_t focused = inkRight();
+    Focus(Add<CPushButton>(Page(), Bounds(0, 100, 50, 20)));
+    EXPECT_GT(focused, inkRight()) << "the caret stands after the digits";
+}
+
 // While a text is typed, + and - are characters. On a field that is not being edited they commit, and tell so.
 TEST_F(EditTest, TextsKeepToTheirLengthsAndPlusOrMinusCommitsOnlyWhenNothingIsTyped) {
     CEditBox& field = AddField(StringLimits{2, 5}, DISPLAY_STYLE_STRING, TypedValue::FromText(u"old"),
@@ -103,6 +118,28 @@ TEST_F(EditTest, PasswordsAreMaskedAndTheOwnerVetsEachKey) {
     });
     Type(u" xy");
     EXPECT_EQ(field.GetEditText(), u"a1 y");
+}
+
+// The caret of an empty field stands where the first character will, not at the top of the field.
+TEST_F(EditTest, TheCaretOfAnEmptyFieldStandsInsideItsFrameAsItDoesAfterText) {
+    CEditBox& field =
+        AddField(StringLimits{0, 20}, DISPLAY_STYLE_STRING, TypedValue::FromText(u""), {{PROP_TEXT_X, 10}});
+    const Rect frame = field.GetView().GetScreenRect();
+    const Rect inside{frame.left + 4, frame.top + 4, frame.right - 4, frame.bottom - 4};
+    // The caret is the rightmost column of ink within the frame.
+    const auto caret = [&] {
+        Settle();
+        const Color background = ColorAt(inside.right - 2, inside.top + 2);
+        const Rect ink = FindInk(inside, background);
+        return FindInk(Rect{ink.right - 1, inside.top, ink.right, inside.bottom}, background);
+    };
+    const Rect empty = caret();
+    Type(u"W");
+    const Rect typed = caret();
+    EXPECT_GT(typed.left, empty.left);
+    EXPECT_GT(empty.top, inside.top) << "clear of the frame";
+    EXPECT_EQ(empty.top, typed.top);
+    EXPECT_EQ(empty.bottom, typed.bottom);
 }
 
 TEST_F(EditTest, EmptyBoxIsTranslucentAndAnswersThePointer) {
