@@ -78,6 +78,7 @@ TEST_F(FocusRingTest, TabReachesEveryEnabledControlOfTheFanToolInEachState) {
         std::vector<std::string> among;
     } states[] = {
         {"the CPU fan in Standard", [] {}, {"Optimize All", "CHA2 FAN", "Standard", "Exit (ESC)"}},
+        {"the CPU fan in Manual", [this] { Click("Manual"); }, {"#57346", "#57347", "#57348"}},
         {"a chassis fan in Manual",
          [this] {
              Click("CHA1 FAN");
