@@ -80,6 +80,11 @@ inline constexpr Style BUTTON = {Size(130, 35),
                                  {PROP_FILL_COLOR_HOVER_FOCUSED, ACCENT},
                                  {PROP_FILL_COLOR_DISABLED, CLEAR}};
 
+// One of a few buttons of which one is chosen: the chosen one keeps an accent text on a tinted face once the focus has
+// left it.
+inline constexpr Style CHOICE_BUTTON = {
+    BUTTON, {PROP_SELECTED_TEXT_COLOR, ACCENT}, {PROP_BACK_COLOR_FOCUSED, ACCENT_WASH}};
+
 // A button that is only its text.
 inline constexpr Style TEXT_BUTTON = {{PROP_FONT_SIZE, 14},
                                       {PROP_TEXT_VALIGN, ALIGN_CENTER},

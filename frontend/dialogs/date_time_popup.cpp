@@ -58,8 +58,8 @@ constexpr int16_t CAPTION_HEIGHT = 22;
 constexpr int16_t FIELD_HEIGHT = 42;
 constexpr int32_t HALF_SECOND = 5;
 
-constexpr theme::Style ROW = {Size(3 * COLUMN, CAPTION_HEIGHT + FIELD_HEIGHT),
-                              {PROP_PAGE_KEY_MODE, PAGE_KEYS_PASS_VERTICAL}};
+// The rows hand an arrow key past their ends on to the dialog, which goes round all its fields and buttons.
+constexpr theme::Style ROW = {Size(3 * COLUMN, CAPTION_HEIGHT + FIELD_HEIGHT)};
 constexpr theme::Style CAPTION = {
     theme::LABEL, Size(FIELD_WIDTH, CAPTION_HEIGHT), {PROP_MARGIN_X, 3}, {PROP_TEXT_COLOR, theme::TEXT_SOFT}};
 constexpr theme::Style FIELD = {theme::FIELD_FRAME,
@@ -94,9 +94,7 @@ constexpr LAYOUT_NODE_RECORD LAYOUT[] = {
      .Style = {theme::DIALOG_TEXT, At(LEFT, 279), {PROP_WIDTH, 600}}},
     {.Name = DATE_ROW, .Parent = FRAME, .Style = {ROW, At(LEFT - 3, 336)}},
     {.Name = TIME_ROW, .Parent = FRAME, .Style = {ROW, At(LEFT - 3, 420)}},
-    {.Name = BUTTONS,
-     .Parent = FRAME,
-     .Style = {Box(520, 534, 270, 35), {PROP_PAGE_KEY_MODE, PAGE_KEYS_PASS_VERTICAL}}},
+    {.Name = BUTTONS, .Parent = FRAME, .Style = {Box(520, 534, 270, 35)}},
     {.Name = Named(40985),
      .Parent = BUTTONS,
      .Widget = WIDGET_TYPE_PUSH_BUTTON,

@@ -161,7 +161,11 @@ void SetDimmed(UI_NODE& node, bool dimmed) {
 void SetFanPageControlsDimmed(bool dimmed) {
     SetShown(Node(CHART), !dimmed);
     SetShown(Node(CHART_DIMMED), dimmed);
-    SetPointStates(gShownFan, dimmed ? WIDGET_STATE_DISABLED : WIDGET_STATE_NORMAL);
+    // The points only look grey, as the buttons do, so that Tab from the fans still reaches them and the focus
+    // leaving the fans brings their look back.
+    SetPointStates(gShownFan, WIDGET_STATE_NORMAL);
+    for (const size_t point : {FAN_POINT_LOWER, FAN_POINT_MIDDLE, FAN_POINT_UPPER})
+        SetDimmed(*EditorNode(gShownFan).Children[point], dimmed);
     for (const NodeName name : {TYPE_SWITCH, UNDO_BUTTON, APPLY_BUTTON, FAN_STOP_BOX})
         SetDimmed(Node(name), dimmed);
     for (const NodeName name : MODE_BUTTONS)

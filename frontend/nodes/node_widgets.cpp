@@ -145,6 +145,14 @@ void SetNodeSelected(UI_NODE& button, bool selected) {
     widget->UpdateLook();
 }
 
+void ShowChoice(std::span<UI_NODE* const> buttons, size_t chosen, UI_NODE& goOn) {
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        SetNodeSelected(*buttons[i], i == chosen);
+    }
+    goOn.State = chosen < buttons.size() ? WIDGET_STATE_NORMAL : WIDGET_STATE_DISABLED;
+    UpdateNodeState(goOn);
+}
+
 void UpdateNodeValueText(UI_NODE& node) {
     CWidget* widget = node.Widget();
     if (widget == nullptr || node.DisplayStyle == DISPLAY_STYLE_NONE) {

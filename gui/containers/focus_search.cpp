@@ -2,7 +2,36 @@
 
 #include "core/text/key_map.h"
 #include "gui/app/application.h"
+#include "gui/containers/setup_page_container.h"
 #include "gui/widget_base/widget.h"
+
+#include <vector>
+
+namespace {
+
+bool IsControl(const CView& view) {
+    return view.GetDelegate() && view.Focusable() && view.Active();
+}
+
+bool CountsAsOneStop(const CView& view) {
+    return view.GetDelegate() && view.GetDelegate()->IsA(CVornSetupPageContainer::TAG);
+}
+
+// The stops in reading order: each control, and each view that counts as one stop and holds a control.
+void CollectStops(const CView& parent, std::vector<CView*>& stops) {
+    for (CView& child : parent.Children()) {
+        if (!child.Visible()) {
+            continue;
+        }
+        if (IsControl(child) || (CountsAsOneStop(child) && CView::FindFocusableIn(child))) {
+            stops.push_back(&child);
+        } else {
+            CollectStops(child, stops);
+        }
+    }
+}
+
+} // namespace
 
 CView* FindFocusable(CView* start, Direction direction) {
     return direction == Direction::Forward ? CView::FindNextFocusable(start) : CView::FindPrevFocusable(start);
@@ -19,6 +48,25 @@ CView* FindFocusNeighbor(const CView& container, const CView& items, Direction d
     }
     return FindFocusable(direction == Direction::Forward ? current->GetNextSibling() : current->GetPrevSibling(),
                          direction);
+}
+
+CView* FindInReadingOrder(const CView& scope, const CView* from, Direction direction) {
+    std::vector<CView*> stops;
+    CollectStops(scope, stops);
+    if (stops.empty()) {
+        return nullptr;
+    }
+    const auto holder = std::find_if(stops.begin(), stops.end(), [&](const CView* stop) {
+        return from != nullptr && (from == stop || from->IsDescendantOf(*stop));
+    });
+    const bool forward = direction == Direction::Forward;
+    size_t index = forward ? 0 : stops.size() - 1;
+    if (holder != stops.end()) {
+        const auto at = static_cast<size_t>(holder - stops.begin());
+        index = (at + (forward ? 1 : stops.size() - 1)) % stops.size();
+    }
+    CView* stop = stops[index];
+    return IsControl(*stop) ? stop : CView::FindFocusableIn(*stop);
 }
 
 bool FocusNeighbor(const CView& container, const CView& items, Direction direction, bool wrap) {

@@ -15,6 +15,12 @@ CView* FindFocusableFromEnd(const CView& parent, Direction direction);
 // the end of `items`, the view that holds the container's children.
 CView* FindFocusNeighbor(const CView& container, const CView& items, Direction direction);
 
+// The control after `from`, or before it, in reading order among the controls that `scope` holds, going round from
+// the last to the first once: what Tab reaches in a dialog. Without `from` among them, the search starts at the end
+// at which `direction` begins. Only controls that are shown and enabled count; the setup page of the advanced mode
+// counts as one stop, entered where its focus was last, since Left and Right there turn its tabs.
+CView* FindInReadingOrder(const CView& scope, const CView* from, Direction direction);
+
 // Moves the focus to that neighbour. With `wrap`, the search goes round once. False when nothing is found.
 bool FocusNeighbor(const CView& container, const CView& items, Direction direction, bool wrap);
 

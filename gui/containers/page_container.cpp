@@ -14,40 +14,6 @@ bool IsPage(const CView& view) {
     return view.GetDelegate() && view.GetDelegate()->IsA(CPageContainer::TAG);
 }
 
-// A view that only groups controls: a plain view or a page. Any other widget is one stop, however many it holds.
-bool IsPanel(const CView& view) {
-    return !view.GetDelegate() || IsPage(view);
-}
-
-// The first control that Tab reaches in `start` or in the siblings after it. A panel is entered at its first control,
-// wherever its focus was last.
-CView* FindTabStop(CView* start) {
-    for (CView* view = start; view; view = view->GetNextSibling()) {
-        if (!view->Visible()) {
-            continue;
-        }
-        if (CView* found = IsPanel(*view) ? FindTabStop(view->GetFirstChild()) : CView::FindFocusableIn(*view)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-// The stop after the one that holds the focus, which `content` leads to through panels, within `body`; after the
-// last, the first again.
-CView* NextTabStopWithin(CView& body, CView& content) {
-    CView* holder = &content;
-    while (IsPage(*holder) && holder->GetFocusContent() && holder->GetFocusContent()->IsDescendantOf(*holder)) {
-        holder = holder->GetFocusContent();
-    }
-    for (CView* level = holder; level != &body; level = level->GetParent()) {
-        if (CView* found = FindTabStop(level->GetNextSibling())) {
-            return found;
-        }
-    }
-    return FindTabStop(body.GetFirstChild());
-}
-
 } // namespace
 
 CPageContainer::CPageContainer(CView& parent) : CWidget(parent), m_animation(GetView(), TRANSITION_MS, EaseInCubic) {
@@ -138,7 +104,7 @@ void CPageContainer::OnMessage(GuiMessage message) {
         break;
     case GUI_MSG_KEY_TAB:
         if (CyclesWithTab()) {
-            FocusNextTabStop();
+            FocusAlongReadingOrder(Direction::Forward);
         } else {
             view.PostMessageUp(message);
         }
@@ -158,24 +124,10 @@ void CPageContainer::OnMessage(GuiMessage message) {
     }
 }
 
-// Tab goes from child to child of the page, each child being one stop. A page whose controls all sit in one panel,
-// though, would only come back to that panel: then Tab goes through the controls within it, and within the panels that
-// it holds, in reading order.
-void CPageContainer::FocusNextTabStop() {
-    CView& page = GetView();
-    CView* target = FindFocusNeighbor(page, page, Direction::Forward);
-    if (!target) {
-        target = FindFocusableFromEnd(page, Direction::Forward);
-    }
-    CView* content = page.GetFocusContent();
-    CView* body = content;
-    while (body && body->GetParent() && body->GetParent() != &page) {
-        body = body->GetParent();
-    }
-    if (body && body->GetParent() && IsPanel(*body) && target && (target == body || target->IsDescendantOf(*body))) {
-        target = NextTabStopWithin(*body, *content);
-    }
-    CGuiApplication::GetInstance().SetFocus(target);
+// Tab goes through every control that the page holds, in reading order, and from the last to the first.
+void CPageContainer::FocusAlongReadingOrder(Direction direction) {
+    CGuiApplication::GetInstance().SetFocus(
+        FindInReadingOrder(GetView(), FocusNavigate(FocusTarget::Focused), direction));
 }
 
 void CPageContainer::OnVerticalKey(GuiMessage message) {
@@ -190,11 +142,27 @@ void CPageContainer::OnVerticalKey(GuiMessage message) {
 void CPageContainer::OnArrowKey(GuiMessage message, Direction direction) {
     CView& view = GetView();
     const bool topLevel = view.FindDelegateAncestor() == &CDesktop::GetInstance().GetContentView();
+    // A dialog goes round all its controls in reading order, so a part of it that the arrows would leave at its ends
+    // leaves them to the dialog from the start: a group beside it is then entered at its first control.
+    if (m_keyMode == PAGE_KEYS_PASS_AT_ENDS && !topLevel && LiesInADialog(view)) {
+        view.PostMessageUp(message);
+        return;
+    }
     const bool endsAreOpen = m_keyMode == PAGE_KEYS_PASS_AT_ENDS || m_keyMode == PAGE_KEYS_STOP_AT_ENDS;
     const bool wrap = !CyclesWithTab() && (topLevel || !endsAreOpen);
     if (!FocusNeighbor(view, view, direction, wrap) && !wrap && m_keyMode != PAGE_KEYS_STOP_AT_ENDS) {
         view.PostMessageUp(message);
     }
+}
+
+bool CPageContainer::LiesInADialog(const CView& view) {
+    for (const CView* ancestor = view.GetParent(); ancestor; ancestor = ancestor->GetParent()) {
+        auto* page = ancestor->GetDelegate() ? ancestor->GetDelegate()->As<CPageContainer>() : nullptr;
+        if (page && page->GoesRoundAllControls()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void CPageContainer::StartTransition(PageTransition transition) {

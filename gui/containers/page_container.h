@@ -27,11 +27,15 @@ public:
     void OnTimer(uint32_t) override { InvokeCallback(WIDGET_EVENT_TICK); }
     void OnRemoved() override;
 
+    // Whether a dialog, which goes round all its controls with the arrow keys, holds the view.
+    static bool LiesInADialog(const CView& view);
+
 protected:
+    // A dialog: every arrow key that comes up to it goes round all its controls.
+    virtual bool GoesRoundAllControls() const { return false; }
     CTimerHandle StartTimer(uint32_t periodTicks);
-    // Tab: the next of the page's children, each one stop; within a panel that holds all the page's controls, the next
-    // control in it. After the last, the first.
-    void FocusNextTabStop();
+    // To the next or previous control in reading order among all that the page holds; after the last, the first.
+    void FocusAlongReadingOrder(Direction direction);
 
 private:
     static bool FocusInOrder(FocusTarget target, FocusTarget afterWrap);

@@ -14,14 +14,12 @@ void CPopupPage::OnMessage(GuiMessage message) {
     switch (message) {
     case GUI_MSG_KEY_LEFT:
     case GUI_MSG_KEY_UP:
-        FocusNeighbor(view, view, Direction::Backward, true);
+        FocusAlongReadingOrder(Direction::Backward);
         break;
     case GUI_MSG_KEY_RIGHT:
     case GUI_MSG_KEY_DOWN:
-        FocusNeighbor(view, view, Direction::Forward, true);
-        break;
     case GUI_MSG_KEY_TAB:
-        FocusNextTabStop();
+        FocusAlongReadingOrder(Direction::Forward);
         break;
     case GUI_MSG_CHILD_FOCUS_IN:
         AdoptChildFocus(view);

@@ -2,6 +2,7 @@
 
 #include "core/text/key_map.h"
 #include "gui/app/application.h"
+#include "gui/containers/page_container.h"
 
 namespace {
 
@@ -42,11 +43,9 @@ void CVerticalListContainer::ApplyProperties(PropertyList properties) {
 bool CVerticalListContainer::HandleKey(uint32_t action) {
     switch (action) {
     case ACTION_UP:
-        MoveFocus(Direction::Backward);
-        return true;
+        return MoveFocus(Direction::Backward);
     case ACTION_DOWN:
-        MoveFocus(Direction::Forward);
-        return true;
+        return MoveFocus(Direction::Forward);
     case ACTION_HOME:
         CGuiApplication::GetInstance().SetFocus(ScrollToEnd(Direction::Backward));
         return true;
@@ -71,15 +70,23 @@ bool CVerticalListContainer::HandleKey(uint32_t action) {
     }
 }
 
-void CVerticalListContainer::MoveFocus(Direction direction) {
+bool CVerticalListContainer::MoveFocus(Direction direction) {
     CView* target = FindFocusNeighbor(GetView(), m_pane, direction);
     if (target) {
         Reveal(*target, Y_AXIS, EdgeOf(direction), GetRowMargin());
+    } else if (ShowsEnd(direction) && CPageContainer::LiesInADialog(GetView())) {
+        return false;
     } else {
         // There may be rows beyond the last one that takes the focus.
         target = ScrollToEnd(direction);
     }
     CGuiApplication::GetInstance().SetFocus(target);
+    return true;
+}
+
+bool CVerticalListContainer::ShowsEnd(Direction direction) const {
+    const CView* row = FindVisibleChildAtEnd(m_pane, direction);
+    return row == nullptr || !LiesBeyond(*row, Y_AXIS, EdgeOf(direction));
 }
 
 // Returns the focusable view nearest to that end.

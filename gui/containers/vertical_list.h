@@ -19,7 +19,10 @@ public:
 
 private:
     int32_t GetRowMargin() const { return ScaleY(GetContainerParameters().listSpacing); }
-    void MoveFocus(Direction direction);
+    // False in a dialog when the focus is already on the last control that way and the list shows its end: the key
+    // goes on to the dialog, which takes the focus on to its next control. Elsewhere the focus stays at the end.
+    bool MoveFocus(Direction direction);
+    bool ShowsEnd(Direction direction) const;
     CView* ScrollToEnd(Direction direction);
     int32_t MeasurePageUp() const;
     int32_t MeasurePageDown() const;

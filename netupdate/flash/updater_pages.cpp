@@ -195,11 +195,7 @@ constexpr LAYOUT_NODE_RECORD UPDATER_LAYOUT[] = {
 static_assert(std::size(UPDATER_LAYOUT) == 37);
 
 inline constexpr theme::Style METHOD_BAND = {theme::DIALOG_BAND, theme::Band(300)};
-// The chosen method keeps an accent text on a tinted face when the focus has left it.
-inline constexpr theme::Style METHOD_BUTTON = {theme::BUTTON,
-                                               Size(190, 35),
-                                               {PROP_SELECTED_TEXT_COLOR, theme::ACCENT},
-                                               {PROP_BACK_COLOR_FOCUSED, theme::ACCENT_WASH}};
+inline constexpr theme::Style METHOD_BUTTON = {theme::CHOICE_BUTTON, Size(190, 35)};
 
 constexpr LAYOUT_NODE_RECORD METHOD_LAYOUT[] = {
     {.Name = METHOD_DIALOG,
@@ -280,11 +276,12 @@ void BuildUpdateMethodPage() {
 void ShowChosenUpdateMethod(UpdateMethod method) {
     if (gUpdateMethodTree == nullptr)
         return;
-    SetNodeSelected(NodeNamed(*gUpdateMethodTree, STORAGE_METHOD_BUTTON), method == UpdateMethod::Storage);
-    SetNodeSelected(NodeNamed(*gUpdateMethodTree, INTERNET_METHOD_BUTTON), method == UpdateMethod::Internet);
-    UI_NODE& next = NodeNamed(*gUpdateMethodTree, NEXT_BUTTON);
-    next.State = method == UpdateMethod::None ? WIDGET_STATE_DISABLED : WIDGET_STATE_NORMAL;
-    UpdateNodeState(next);
+    UI_NODE* const methods[] = {&NodeNamed(*gUpdateMethodTree, STORAGE_METHOD_BUTTON),
+                                &NodeNamed(*gUpdateMethodTree, INTERNET_METHOD_BUTTON)};
+    const size_t chosen = method == UpdateMethod::Storage    ? 0
+                          : method == UpdateMethod::Internet ? 1
+                                                             : std::size(methods);
+    ShowChoice(methods, chosen, NodeNamed(*gUpdateMethodTree, NEXT_BUTTON));
 }
 
 void SetUpdaterLine(EFI_STRING_ID line, std::u16string_view text, NodeName node) {

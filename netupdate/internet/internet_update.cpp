@@ -41,6 +41,11 @@ ConnectionType gConnectionChoice = ConnectionType::None;
 ConnectionType gConnectionType = ConnectionType::None;
 UpdateOffer gUpdateOffer;
 
+void SetConnectionChoice(ConnectionType type) {
+    gConnectionChoice = type;
+    ShowConnectionChoice(type);
+}
+
 bool WriteNetworkSettings(NETWORK_STACK_VARIABLE stack, uint32_t stackAttributes, SETUP_VARIABLE setup,
                           uint32_t setupAttributes) {
     stack.Enabled = NETWORK_STACK_ENABLED;
@@ -105,13 +110,13 @@ void FetchUpdateIndex() {
         return DisconnectUpdateNetwork(UpdateStatus::UpToDate);
 
     SetOfferedFileName(gUpdateOffer.fileName);
-    gConnectionChoice = ConnectionType::None;
+    SetConnectionChoice(ConnectionType::None);
     ShowUpdateSubPage(DOWNLOAD_PAGE, DOWNLOAD_BUTTON);
     SetUpdateLineVisible(DOWNLOADING_LINE, false);
 }
 
 void ConnectAndFetchIndex(ConnectionType type) {
-    gConnectionChoice = ConnectionType::None;
+    SetConnectionChoice(ConnectionType::None);
     // The lease and the lookups take seconds; the user sees the button that was pressed meanwhile.
     PaintScreenNow();
     const NetworkSettingsInput& input = gNetworkSettingsInput;
@@ -128,9 +133,9 @@ void ConnectAndFetchIndex(ConnectionType type) {
 
 // A second activation in a row of the same connection type acts on it.
 void ChooseConnection(ConnectionType type) {
-    if (std::exchange(gConnectionChoice, type) != type)
-        return;
-    gConnectionChoice = ConnectionType::None;
+    if (gConnectionChoice != type)
+        return SetConnectionChoice(type);
+    SetConnectionChoice(ConnectionType::None);
     gConnectionType = type;
     switch (type) {
     case ConnectionType::Dhcp:
@@ -176,7 +181,7 @@ bool EnableNetworkStackForUpdate() {
 void StartInternetUpdate() {
     if (!EnableNetworkStackForUpdate())
         return;
-    gConnectionChoice = ConnectionType::None;
+    SetConnectionChoice(ConnectionType::None);
     ForgetNetworkSettingsInput();
     gNetworkSettingsInput = {};
     OpenNetworkDialog();
@@ -201,7 +206,7 @@ void DisconnectUpdateNetwork(UpdateStatus reason) {
         TakeUpdateNetworkDown();
         ShowInternetConnectionState(false);
     }
-    gConnectionChoice = ConnectionType::None;
+    SetConnectionChoice(ConnectionType::None);
     ShowUpdateSubPage(STATUS_PAGE, STATUS_BUTTON);
 }
 

@@ -34,6 +34,7 @@ constexpr NodeName Named(uint32_t listId) {
 constexpr NodeName FRAME = Named(702514);
 constexpr NodeName TYPE_PAGE = Named(CONNECTION_TYPE_PAGE);
 constexpr NodeName TYPE_BUTTONS = Named(702521);
+constexpr NodeName NEXT = Named(702525);
 constexpr NodeName PPPOE = Named(PPPOE_PAGE);
 constexpr NodeName FIXED = Named(FIXED_ADDRESS_PAGE);
 constexpr NodeName DOWNLOAD = Named(DOWNLOAD_PAGE);
@@ -82,7 +83,7 @@ constexpr theme::Style OCTET_FIELD = {theme::FIELD_FRAME,   Size(OCTET_WIDTH, RO
                                       {PROP_TEXT_X, 0},     {PROP_EDIT_COMMIT_ON_CHANGE, true}};
 constexpr theme::Style DOT = {
     theme::LABEL, Size(DOT_WIDTH, ROW_HEIGHT), {PROP_FONT_SIZE, 15}, {PROP_TEXT_ALIGN, ALIGN_CENTER}};
-constexpr theme::Style BUTTON_ROW = {Box(LEFT, 116, CONTENT_WIDTH, 35), {PROP_PAGE_KEY_MODE, PAGE_KEYS_PASS_VERTICAL}};
+constexpr theme::Style BUTTON_ROW = {Box(LEFT, 116, CONTENT_WIDTH, 35)};
 constexpr theme::Style FIRST_BUTTON = {theme::BUTTON, At(FIRST_BUTTON_LEFT, BUTTON_TOP)};
 constexpr theme::Style SECOND_BUTTON = {theme::BUTTON, At(SECOND_BUTTON_LEFT, BUTTON_TOP)};
 constexpr theme::Style NOTE_MARK = {Box(LEFT - 24, 20, 6, 132), {PROP_BACK_COLOR, theme::ACCENT}};
@@ -120,20 +121,20 @@ constexpr LAYOUT_NODE_RECORD LAYOUT[] = {
      .Widget = WIDGET_TYPE_PUSH_BUTTON,
      .Text = STRING_NET_DHCP,
      .Handler = OnDhcpButton,
-     .Style = {theme::BUTTON}},
+     .Style = {theme::CHOICE_BUTTON}},
     {.Name = Named(702523),
      .Parent = TYPE_BUTTONS,
      .Widget = WIDGET_TYPE_PUSH_BUTTON,
      .Text = STRING_NET_PPPOE,
      .Handler = OnPppoeButton,
-     .Style = {theme::BUTTON, At(150, 0)}},
+     .Style = {theme::CHOICE_BUTTON, At(150, 0)}},
     {.Name = Named(702524),
      .Parent = TYPE_BUTTONS,
      .Widget = WIDGET_TYPE_PUSH_BUTTON,
      .Text = STRING_NET_FIXED_IP,
      .Handler = OnFixedIpButton,
-     .Style = {theme::BUTTON, At(300, 0)}},
-    {.Name = Named(702525),
+     .Style = {theme::CHOICE_BUTTON, At(300, 0)}},
+    {.Name = NEXT,
      .Parent = TYPE_PAGE,
      .Widget = WIDGET_TYPE_PUSH_BUTTON,
      .Text = STRING_UPDATE_METHOD_NEXT,
@@ -355,6 +356,18 @@ void OpenNetworkDialog() {
 
     ShowPage(&tree, &NodeNamed(tree, Named(DHCP_BUTTON)));
     ShowUpdateSubPage(CONNECTION_TYPE_PAGE, DHCP_BUTTON);
+    ShowConnectionChoice(ConnectionType::None);
+}
+
+void ShowConnectionChoice(ConnectionType chosen) {
+    if (gInternetUpdateTree == nullptr)
+        return;
+    UI_NODE& tree = *gInternetUpdateTree;
+    // In the order of the connection types after None.
+    UI_NODE* const types[] = {&NodeNamed(tree, Named(DHCP_BUTTON)), &NodeNamed(tree, Named(702523)),
+                              &NodeNamed(tree, Named(702524))};
+    const auto index = static_cast<size_t>(chosen) - 1;
+    ShowChoice(types, chosen == ConnectionType::None ? std::size(types) : index, NodeNamed(tree, NEXT));
 }
 
 void ShowUpdateSubPage(uint32_t listId, uint32_t focusListId) {

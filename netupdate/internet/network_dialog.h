@@ -40,6 +40,9 @@ extern NetworkSettingsInput gNetworkSettingsInput;
 // Builds the dialog anew, shows it with the connection type page in front, and forgets the selected type.
 void OpenNetworkDialog();
 
+// Marks the chosen connection type, and greys Next while there is none.
+void ShowConnectionChoice(ConnectionType chosen);
+
 // Brings that sub-page to the front and the focus to that node of it; the sub-page shown before is hidden.
 void ShowUpdateSubPage(uint32_t listId, uint32_t focusListId);
 void HideUpdateSubPage(uint32_t listId);

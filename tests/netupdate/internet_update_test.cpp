@@ -60,6 +60,16 @@ protected:
         return GetMachine().RunUntil([&] { return DebugLog().find(text) != std::string::npos; }) && (Settle(), true);
     }
 
+    // The widget of the button that reads so.
+    static CWidget& Button(std::string_view text) {
+        CView* label = FindText(text);
+        CView* view = label != nullptr ? label->FindDelegateAncestor() : nullptr;
+        CUIObject* delegate = view != nullptr ? view->GetDelegate() : nullptr;
+        if (delegate == nullptr || delegate->AsWidget() == nullptr)
+            Fatal("no button reads " + std::string(text));
+        return *delegate->AsWidget();
+    }
+
     // Whether the text is on screen: its view and every one around it are visible.
     static bool Visible(std::string_view text) {
         for (const CView* view = FindText(text); view != nullptr; view = view->GetParent()) {
@@ -174,6 +184,39 @@ TEST_F(InternetUpdateTest, ATypeButtonActsOnItsSecondPressAndAFailedConnectionSa
     EXPECT_FALSE(Visible("Connection Failed."));
     EXPECT_TRUE(Visible("Internet"));
     EXPECT_FALSE(PointerShowsHand()) << "OK has gone from under the pointer";
+}
+
+// The chosen type stays marked while Tab takes the focus on, and Next, grey until a type is chosen, goes on with it.
+TEST_F(InternetUpdateTest, TheChosenTypeStaysMarkedAfterTabAndNextWaitsForAChoice) {
+    const auto marks = [] {
+        std::vector<std::string> marked;
+        for (const char* type : {"DHCP", "PPPoE", "Fixed IP"}) {
+            if (Button(type).IsSelected())
+                marked.push_back(type);
+        }
+        return marked;
+    };
+    SetNetworkStack(1, UEFI_FIRST);
+    Start();
+    ASSERT_EQ(FocusedText(), "DHCP");
+    EXPECT_FALSE(Button("Next").IsEnabled());
+    EXPECT_THAT(FocusRing(SCAN_NULL, u'\t'), testing::ElementsAre("PPPoE", "Fixed IP", "Cancel", "DHCP"));
+    Click("Next");
+    EXPECT_EQ(FocusedText(), "DHCP") << "a grey Next takes no focus";
+    EXPECT_TRUE(Visible("Network Connection"));
+
+    Click("PPPoE");
+    EXPECT_TRUE(Button("Next").IsEnabled());
+    EXPECT_THAT(FocusRing(SCAN_NULL, u'\t'), testing::ElementsAre("Fixed IP", "Next", "Cancel", "DHCP", "PPPoE"));
+    Type("\t\t");
+    ASSERT_EQ(FocusedText(), "Next");
+    EXPECT_THAT(marks(), testing::ElementsAre("PPPoE"));
+    SaveScreenshot("internet_update_chosen");
+    Type("\r");
+    EXPECT_TRUE(Visible("Please enter your PPPoE account and password"));
+    Click("Back");
+    EXPECT_THAT(marks(), testing::IsEmpty()) << "back on the page, nothing is chosen";
+    EXPECT_FALSE(Button("Next").IsEnabled());
 }
 
 std::string Entry(std::string_view version) {

@@ -255,6 +255,52 @@ bool SetupTest::PointerShowsHand() {
     return hand != nullptr && CScreenCompositor::GetInstance().GetCursorView()->GetImage() == hand;
 }
 
+std::string SetupTest::ControlName(const UI_NODE& node) {
+    const std::string text = FirstTextOf(node);
+    return text.empty() ? "#" + std::to_string(node.PropertyListId) : text;
+}
+
+std::vector<std::string> SetupTest::EnabledControls() {
+    std::vector<std::string> names;
+    ForEachNode(ShownTree(), [&](const UI_NODE& node) {
+        const CView* view = node.View.Get();
+        if (view == nullptr || !view->Focusable() || !view->Active()) {
+            return;
+        }
+        for (const CView* around = view; around != nullptr; around = around->GetParent()) {
+            if (!around->Visible()) {
+                return;
+            }
+        }
+        names.push_back(ControlName(node));
+    });
+    return names;
+}
+
+std::vector<std::string> SetupTest::FocusRing(uint16_t scanCode, char16_t character) {
+    const auto focused = [] { return CGuiApplication::GetInstance().NavigateFocus(FocusTarget::Focused); };
+    const CView* start = focused();
+    std::vector<std::string> names;
+    for (size_t presses = EnabledControls().size() + 2; presses > 0; --presses) {
+        if (character != 0) {
+            PressCharacter(character);
+        } else {
+            host::PressKey(scanCode);
+        }
+        Settle();
+        const CView* now = focused();
+        ForEachNode(ShownTree(), [&](const UI_NODE& node) {
+            if (now != nullptr && node.View == now) {
+                names.push_back(ControlName(node));
+            }
+        });
+        if (now == start) {
+            break;
+        }
+    }
+    return names;
+}
+
 void SetupTest::GoToRow(std::string_view prompt) {
     const CView& row = *RowOf(prompt).View;
     for (size_t left = FindStatementListNode(*gCurrentFormPageNode)->Children.size(); FocusedText() != prompt; --left) {

@@ -69,6 +69,15 @@ protected:
     static Point CenterOf(const CView& view);
     // Whether the pointer has the shape it takes over a control that answers it.
     static bool PointerShowsHand();
+    // The text of a control, or "#" and its key when it shows none.
+    static std::string ControlName(const UI_NODE& node);
+    // The enabled controls of the shown tree that the keys can reach, in the order of the nodes: focusable, and shown
+    // along with every view around them.
+    static std::vector<std::string> EnabledControls();
+    // Presses the key (the character when one is given) until the focus comes back to the control that had it, and
+    // names each control reached on the way, that one last; gives up after as many presses as there are controls and
+    // two more.
+    std::vector<std::string> FocusRing(uint16_t scanCode, char16_t character = 0);
 
     // Moves the focus to a row of the form page with the arrow keys.
     void GoToRow(std::string_view prompt);

@@ -107,10 +107,11 @@ TEST_F(FanPageTest, UndoAndApplyAreOfferedOnlyForAnEditThatWaits) {
     EnterSetup();
     PressKey(SCAN_F6);
     EXPECT_FALSE(UndoAndApplyOffered()) << "as the page opens";
-    Type("\t");
+    for (int tab = 0; FocusedText() != "Optimize All" && tab < 12; ++tab) {
+        Type("\t");
+    }
     ASSERT_EQ(FocusedText(), "Optimize All");
-    PressKey(SCAN_DOWN);
-    Type("\t");
+    Type("\t\t\t\t");
     EXPECT_FALSE(UndoAndApplyOffered()) << "after the focus went through the fans";
 
     Click("Manual");

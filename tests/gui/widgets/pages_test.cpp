@@ -4,6 +4,7 @@
 #include "gui/containers/reorder_list.h"
 #include "gui/containers/row_container.h"
 #include "gui/containers/setup_page_container.h"
+#include "gui/containers/vertical_list.h"
 #include "gui/widgets/refresh_gate.h"
 #include "gui/widgets/text_label.h"
 #include "tests/host/firmware.h"
@@ -65,8 +66,7 @@ TEST_F(PageTest, KeyModeDecidesWhereAKeyOnTheLastControlLeads) {
         const CPushButton& first = AddButton(page);
         const CPushButton& last = AddButton(page);
         const CPushButton& beyond = AddButton(outer);
-        // A page that passes everything on is no stop of the focus path, so the search goes on from inside it.
-        const CPushButton* outcomes[] = {&last, &first, test.mode == PAGE_KEYS_PASS_ALL ? &first : &beyond};
+        const CPushButton* outcomes[] = {&last, &first, &beyond};
 
         const uint32_t actions[] = {ACTION_RIGHT, ACTION_DOWN, ACTION_NEXT_FIELD};
         for (size_t key = 0; key < std::size(actions); ++key) {
@@ -78,11 +78,11 @@ TEST_F(PageTest, KeyModeDecidesWhereAKeyOnTheLastControlLeads) {
     }
 }
 
-// Each child of a dialog is one Tab stop. When one panel holds all its controls, in a group and a row of their own,
-// Tab goes through them in reading order instead, the row that passes Tab on being one stop, and from the last comes
-// round to the first: a group is entered at its first control, not at the one that had the focus last.
-TEST_F(PageTest, TabGoesThroughTheControlsOfTheOnePanelAndComesRound) {
-    const auto check = [&](CPageContainer& frame) {
+// Tab goes round every control that the frame holds, in reading order: into groups and rows, past hidden and grey
+// controls, and from the last to the first, however the focus got where it is. In a dialog the arrows that its parts
+// pass on do the same, forwards and backwards.
+TEST_F(PageTest, TabGoesRoundEveryControlInReadingOrderAndADialogsArrowsToo) {
+    const auto check = [&](CPageContainer& frame, std::initializer_list<uint16_t> forwards, uint16_t backwards) {
         AddButton(frame).GetView().SetVisible(false);
         auto& panel = Add<CPageContainer>(*frame.GetContentView(), Bounds(0, 0, 200, 200));
         auto& group = Add<CPageContainer>(*panel.GetContentView(), Bounds(0, 0, 200, 40));
@@ -90,19 +90,67 @@ TEST_F(PageTest, TabGoesThroughTheControlsOfTheOnePanelAndComesRound) {
         const CPushButton& second = AddButton(group);
         auto& row = Add<CRowContainer>(*panel.GetContentView(), Bounds(0, 50, 200, 20));
         const CPushButton& inRow = AddButton(row);
-        AddButton(row);
+        AddButton(row).SetState(WIDGET_STATE_DISABLED);
+        const CPushButton& lastInRow = AddButton(row);
         AddButton(panel).GetView().SetVisible(false);
-        const CPushButton& last = AddButton(panel);
+        const CPushButton& last = AddButton(frame);
+        const std::vector<const CPushButton*> ring = {&first, &second, &inRow, &lastInRow, &last};
+        const std::string name = ToUtf8(frame.GetClassTag());
 
-        Focus(first);
-        for (const CPushButton* next : {&second, &inRow, &last, &first, &second}) {
-            Type(u"\t");
-            EXPECT_TRUE(HasFocus(*next)) << ToUtf8(frame.GetClassTag()) << ": " << Focused();
+        for (const uint16_t key : forwards) {
+            Focus(second);
+            for (size_t step = 2; step <= ring.size() + 1; ++step) {
+                key == SCAN_NULL ? Type(u"\t") : PressKey(key);
+                EXPECT_TRUE(HasFocus(*ring[step % ring.size()])) << name << ", key " << key << ", step " << step;
+            }
+        }
+        if (backwards != SCAN_NULL) {
+            Focus(first);
+            for (size_t step = ring.size() - 1; step + 1 > 0; --step) {
+                PressKey(backwards);
+                EXPECT_TRUE(HasFocus(*ring[step])) << name << " backwards, step " << step;
+            }
         }
         frame.GetView().Remove();
     };
-    check(Add<CPopupPage>(Page(), Bounds(0, 0, 200, 200)));
-    check(Add<CPageContainer>(Page(), Bounds(0, 0, 200, 200) + Properties{{PROP_PAGE_KEY_MODE, PAGE_KEYS_TAB_CYCLES}}));
+    check(Add<CPopupPage>(Page(), Bounds(0, 0, 200, 200)), {SCAN_NULL, SCAN_DOWN}, SCAN_UP);
+    check(Add<CPopupPage>(Page(), Bounds(0, 0, 200, 200)), {SCAN_RIGHT}, SCAN_LEFT);
+    check(Add<CPageContainer>(Page(), Bounds(0, 0, 200, 200) + Properties{{PROP_PAGE_KEY_MODE, PAGE_KEYS_TAB_CYCLES}}),
+          {SCAN_NULL}, SCAN_NULL);
+}
+
+// A list in a dialog hands a key past its last or first row on to the dialog, once it shows that end; a list that has
+// rows left to show scrolls to them first.
+TEST_F(PageTest, AListInADialogLetsTheFocusGoOnPastItsEnds) {
+    auto& dialog = Add<CPopupPage>(Page(), Bounds(0, 0, 300, 300));
+    auto& list = Add<CVerticalListContainer>(*dialog.GetContentView(), Bounds(0, 0, 200, 100));
+    std::vector<CPushButton*> rows;
+    for (int i = 0; i < 8; ++i) {
+        auto& row = Add<CRowContainer>(*list.GetContentView(), Bounds(0, 0, 200, 30));
+        rows.push_back(i < 2 ? &AddButton(row) : nullptr);
+        if (i >= 2) {
+            Add<CPushButton>(*row.GetContentView(), Bounds(0, 0, 50, 20)).SetFocusable(false);
+        }
+    }
+    const CPushButton& ok = Add<CPushButton>(*dialog.GetContentView(), Bounds(0, 200, 50, 20));
+
+    Focus(*rows[0]);
+    PressKey(SCAN_DOWN);
+    EXPECT_TRUE(HasFocus(*rows[1]));
+    PressKey(SCAN_DOWN);
+    RunFor(200);
+    EXPECT_TRUE(HasFocus(*rows[1])) << "the rows below come into sight first";
+    EXPECT_LT(list.GetContentView()->Y(), 0);
+    PressKey(SCAN_DOWN);
+    EXPECT_TRUE(HasFocus(ok));
+    PressKey(SCAN_DOWN);
+    EXPECT_TRUE(HasFocus(*rows[0])) << "from the last control round to the first";
+    PressKey(SCAN_UP);
+    RunFor(200);
+    EXPECT_TRUE(HasFocus(*rows[0])) << "the list comes back to its top first";
+    EXPECT_EQ(list.GetContentView()->Y(), 0);
+    PressKey(SCAN_UP);
+    EXPECT_TRUE(HasFocus(ok)) << "up from the first row, round to the last control";
 }
 
 TEST_F(PageTest, UnusedKeysReachTheOwnerAndEndFindsTheLastControl) {
