@@ -34,8 +34,17 @@ EFI_STATUS DeleteVariable(const char16_t* name, const EFI_GUID& guid) {
 EFI_STATUS OverwriteVariable(const char16_t* name, const EFI_GUID& guid, uint32_t attributes, ByteSpan data) {
     PoolBytes stored;
     uint32_t storedAttributes = 0;
-    if (!EFI_ERROR(ReadVariable(name, guid, stored, &storedAttributes))) {
-        attributes = storedAttributes;
+    if (EFI_ERROR(ReadVariable(name, guid, stored, &storedAttributes))) {
+        return WriteVariable(name, guid, attributes, data);
+    }
+    const bool writable = (storedAttributes & EFI_VARIABLE_BOOTSERVICE_ACCESS) != 0;
+    const bool keepsEnough =
+        (storedAttributes & EFI_VARIABLE_NON_VOLATILE) != 0 || (attributes & EFI_VARIABLE_NON_VOLATILE) == 0;
+    if (writable && keepsEnough) {
+        return WriteVariable(name, guid, storedAttributes, data);
+    }
+    if (const EFI_STATUS status = DeleteVariable(name, guid); EFI_ERROR(status)) {
+        return status;
     }
     return WriteVariable(name, guid, attributes, data);
 }

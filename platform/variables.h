@@ -34,7 +34,9 @@ EFI_STATUS WriteVariable(const char16_t* name, const EFI_GUID& guid, uint32_t at
 EFI_STATUS DeleteVariable(const char16_t* name, const EFI_GUID& guid);
 // Writes with the attributes that the variable is stored with, or with `attributes` when it is not stored: firmware
 // takes a new value only with the attributes that it holds, and whoever wrote the variable first chose them (an
-// operating system, say, can only store one with runtime access).
+// operating system, say, can only store one with runtime access). A stored copy that would be gone at the next reset
+// where `attributes` keep the value, or that no write can reach (no boot-service access), is deleted first and the
+// value written with `attributes`.
 EFI_STATUS OverwriteVariable(const char16_t* name, const EFI_GUID& guid, uint32_t attributes, ByteSpan data);
 
 // Walks the names of all variables: `for (VariableNames names; names.Next();)`.

@@ -50,7 +50,11 @@ void ApplyRequestedBootMode() {
     const std::optional mode = ReadVariableAs<uint32_t>(BOOT_MODE_VARIABLE_NAME, BOOT_MODE_VARIABLE_GUID);
     if (!mode)
         return;
-    DeleteVariable(BOOT_MODE_VARIABLE_NAME, BOOT_MODE_VARIABLE_GUID);
+    // A mode that stayed requested would hold every start in the updater.
+    if (const EFI_STATUS status = DeleteVariable(BOOT_MODE_VARIABLE_NAME, BOOT_MODE_VARIABLE_GUID); EFI_ERROR(status)) {
+        DebugPrint("Board: the boot mode %02X cannot be cleared: %r; it is left alone\n", *mode, status);
+        return;
+    }
     DebugPrint("Board: boot mode %02X\n", *mode);
 
     const EFI_HOB_HANDOFF_INFO_TABLE handOff{.Header = {EFI_HOB_TYPE_HANDOFF, sizeof(handOff)}, .BootMode = *mode};

@@ -13,6 +13,7 @@
 #include "core/text/text_screen.h"
 #include "core/util/events.h"
 #include "forms/text/popups/message_box_object.h"
+#include "platform/debug.h"
 #include "platform/protocol.h"
 #include "platform/protocols/post_signals.h"
 #include "platform/protocols/setup_variable.h"
@@ -139,12 +140,35 @@ void ShowBootFlowMessage(const BOOT_FLOW_RECORD& record) {
     }
 }
 
+// "BootFlow" lives for one start. While a copy that outlives resets is stored, no flow of this start can be written.
+void DeleteStoredBootFlow() {
+    PoolBytes flow;
+    uint32_t attributes = 0;
+    if (EFI_ERROR(ReadVariable(BOOT_FLOW_VARIABLE_NAME, BOOT_FLOW_VARIABLE_GUID, flow, &attributes)) ||
+        (attributes & EFI_VARIABLE_NON_VOLATILE) == 0) {
+        return;
+    }
+    const EFI_STATUS status = DeleteVariable(BOOT_FLOW_VARIABLE_NAME, BOOT_FLOW_VARIABLE_GUID);
+    if (EFI_ERROR(status)) {
+        DebugPrint("Post: a BootFlow stored with attributes %X cannot be deleted: %r; it is left alone\n", attributes,
+                   status);
+    } else {
+        DebugPrint("Post: a BootFlow stored with attributes %X is deleted\n", attributes);
+    }
+}
+
 } // namespace
 
 const std::span<BOOT_FLOW_RECORD> gBootFlowTable = gRecords;
 
 BOOT_FLOW ReadBootFlow() {
-    return ReadVariableAs<BOOT_FLOW>(BOOT_FLOW_VARIABLE_NAME, BOOT_FLOW_VARIABLE_GUID).value_or(BOOT_FLOW_NORMAL);
+    uint32_t attributes = 0;
+    const std::optional<BOOT_FLOW> flow =
+        ReadVariableAs<BOOT_FLOW>(BOOT_FLOW_VARIABLE_NAME, BOOT_FLOW_VARIABLE_GUID, &attributes);
+    if (!flow || (attributes & EFI_VARIABLE_NON_VOLATILE) != 0) {
+        return BOOT_FLOW_NORMAL;
+    }
+    return *flow;
 }
 
 EFI_STATUS WriteBootFlow(BOOT_FLOW flow) {
@@ -220,16 +244,23 @@ EFI_STATUS ApplyOsIndications() {
     }
     PoolBytes indications;
     uint32_t attributes = 0;
-    const EFI_STATUS status = ReadVariable(NAME, EFI_GLOBAL_VARIABLE_GUID, indications, &attributes);
+    EFI_STATUS status = ReadVariable(NAME, EFI_GLOBAL_VARIABLE_GUID, indications, &attributes);
     if (indications.empty() || (indications[0] & OS_INDICATIONS_BOOT_TO_FIRMWARE) == 0) {
         return status;
     }
-    WriteBootFlow(BOOT_FLOW_BOOT_TO_SETUP);
+    // The request is for one start: one that the firmware keeps would send every start into setup.
     indications[0] &= ~OS_INDICATIONS_BOOT_TO_FIRMWARE;
-    return WriteVariable(NAME, EFI_GLOBAL_VARIABLE_GUID, attributes, indications);
+    status = WriteVariable(NAME, EFI_GLOBAL_VARIABLE_GUID, attributes, indications);
+    if (EFI_ERROR(status)) {
+        DebugPrint("Post: the request for setup in OsIndications cannot be cleared: %r; it is left alone\n", status);
+        return status;
+    }
+    WriteBootFlow(BOOT_FLOW_BOOT_TO_SETUP);
+    return status;
 }
 
 void HandleOsIndicationsAtEntry() {
     gPostMessageWindow = {};
+    DeleteStoredBootFlow();
     ApplyOsIndications();
 }

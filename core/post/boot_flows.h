@@ -39,7 +39,8 @@ extern uint64_t gHotKeyBootOption;
 // Ends a boot flow's message. Setup closes it when it starts.
 extern EFI_EVENT gBootFlowMessageTimer;
 
-// The "BootFlow" variable; BOOT_FLOW_NORMAL when it is missing.
+// The "BootFlow" variable; BOOT_FLOW_NORMAL when it is missing. It lives for one start, so a copy that outlives a
+// reset (an operating system's, or an older firmware's) is never acted on.
 BOOT_FLOW ReadBootFlow();
 EFI_STATUS WriteBootFlow(BOOT_FLOW flow);
 

@@ -13,6 +13,7 @@
 #include "core/post/post_keys.h"
 #include "core/post/post_state.h"
 #include "core/post/post_wait.h"
+#include "core/post/update_request.h"
 #include "core/security/passwords.h"
 #include "core/startup/driver_entry.h"
 #include "core/util/events.h"
@@ -25,7 +26,7 @@ namespace {
 
 // Catches up on what the consoles' arrival has not done, the password prompts above all, and takes over the keys.
 void TakeOverPost() {
-    if (ReadVariableAs<uint8_t>(UPDATE_REQUEST_VARIABLE_NAME, UPDATE_REQUEST_VARIABLE_GUID) == 1) {
+    if (CanActOnUpdateRequest()) {
         gBootFlow = BOOT_FLOW_FLASH_UPDATE;
     }
     RunHook(HOOK_POST_FLOW_START);

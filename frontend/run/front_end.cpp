@@ -9,6 +9,7 @@
 #include "core/post/post_keys.h"
 #include "core/post/post_services.h"
 #include "core/post/post_state.h"
+#include "core/post/update_request.h"
 #include "core/security/passwords.h"
 #include "core/util/events.h"
 #include "core/variables/value_cache.h"
@@ -132,7 +133,7 @@ void ShowBootDevicePopup() {
     gEnterSetupRequested = true;
 }
 
-// Once the updater is on the screen it must get the main loop, even if its request could not be cleared.
+// Once the updater is on the screen it must get the main loop, even if a request could not be cleared.
 EFI_STATUS ShowFirstScreen() {
     const uint32_t bootMode = GetBootMode();
     if (bootMode == BOOT_ON_FLASH_UPDATE || bootMode == BOOT_IN_RECOVERY_MODE) {
@@ -140,7 +141,7 @@ EFI_STATUS ShowFirstScreen() {
         return EFI_SUCCESS;
     }
     const EFI_STATUS status = EnterSetupFirstTime();
-    if (ReadVariableAs<uint8_t>(UPDATE_REQUEST_VARIABLE_NAME, UPDATE_REQUEST_VARIABLE_GUID) == 1) {
+    if (TakeUpdateRequest()) {
         // The updater does not need the forms, and may be what mends them.
         FlashUpdaterMain();
         return EFI_SUCCESS;

@@ -1,6 +1,7 @@
 #include "netupdate/flash/flash_updater.h"
 
 #include "core/front_end.h"
+#include "core/post/update_request.h"
 #include "frontend/board_info/update_capsule.h"
 #include "frontend/board_info/working_values.h"
 #include "frontend/dialogs/message_box.h"
@@ -15,7 +16,6 @@
 #include "platform/debug.h"
 #include "platform/hob.h"
 #include "platform/protocol.h"
-#include "platform/protocols/boot_flow.h"
 #include "platform/protocols/setup_variable.h"
 #include "platform/variables.h"
 #include "resources/strings/updater.h"
@@ -225,17 +225,11 @@ EFI_STATUS FlashUpdaterMain() {
         ShowChosenUpdateMethod(gUpdateMethodChoice);
         DebugPrint("Setup: dialog %s\n", EngineText(STRING_UPDATE_METHOD_TITLE));
     }
-    return LogFailure(WriteUpdateRequest(false), "Updater: the update request stays set: %r\n");
+    return LogFailure(ClearUpdateRequest(), "Updater: the update request stays set: %r\n");
 }
 
 void FlashUpdaterAction() {
     FlashUpdaterMain();
-}
-
-EFI_STATUS WriteUpdateRequest(bool requested) {
-    const uint8_t request = requested ? 1 : 0;
-    return OverwriteVariable(UPDATE_REQUEST_VARIABLE_NAME, UPDATE_REQUEST_VARIABLE_GUID, VARIABLE_STORED_BOOT,
-                             AsBytes(request));
 }
 
 EFI_STATUS OfferFirmwareImage(ByteSpan image, ImageOrigin origin) {

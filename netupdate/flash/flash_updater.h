@@ -16,10 +16,6 @@ enum class ImageOrigin {
 // page (the current page) on the screen: EFI_ABORTED when the user said no, else the status of the failed step.
 EFI_STATUS OfferFirmwareImage(ByteSpan image, ImageOrigin origin);
 
-// Sets or clears the request that opens the updater at the next start. It keeps the attributes that it was stored
-// with, so that a request from the operating system, stored with runtime access, can be cleared too.
-EFI_STATUS WriteUpdateRequest(bool requested);
-
 // The label of the updater's Internet button.
 void ShowInternetConnectionState(bool online);
 

@@ -1,5 +1,6 @@
 #include "netupdate/internet/internet_update.h"
 
+#include "core/post/update_request.h"
 #include "frontend/dialogs/message_box.h"
 #include "frontend/nodes/screens.h"
 #include "frontend/texts.h"
@@ -46,6 +47,8 @@ void SetConnectionChoice(ConnectionType type) {
     ShowConnectionChoice(type);
 }
 
+// True when the reset would turn the stack on. Without the request the updater does not open by itself afterwards,
+// which the user is told.
 bool WriteNetworkSettings(NETWORK_STACK_VARIABLE stack, uint32_t stackAttributes, SETUP_VARIABLE setup,
                           uint32_t setupAttributes) {
     stack.Enabled = NETWORK_STACK_ENABLED;
@@ -54,9 +57,11 @@ bool WriteNetworkSettings(NETWORK_STACK_VARIABLE stack, uint32_t stackAttributes
         WriteVariable(NETWORK_STACK_VARIABLE::NAME, NETWORK_STACK_VARIABLE::GUID, stackAttributes, AsBytes(stack));
     if (!EFI_ERROR(status))
         status = WriteVariable(SETUP_VARIABLE_NAME, SETUP_VARIABLE_GUID, setupAttributes, AsBytes(setup));
-    if (!EFI_ERROR(status))
-        status = WriteUpdateRequest(true);
-    return !EFI_ERROR(LogFailure(status, "Internet update: the network settings were not stored: %r\n"));
+    if (EFI_ERROR(LogFailure(status, "Internet update: the network settings were not stored: %r\n")))
+        return false;
+    if (EFI_ERROR(LogFailure(StoreUpdateRequest(), "Internet update: the update request was not stored: %r\n")))
+        ShowMessageBoxIds(STRING_NET_ENABLE_NETWORK_TITLE, STRING_NET_REQUEST_NOT_STORED, POST_MSGBOX_OK);
+    return true;
 }
 
 // Shows the box of the download's progress for as long as it lives, and brings it up to date ten times a second.

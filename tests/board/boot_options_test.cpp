@@ -87,5 +87,17 @@ TEST_F(BoardBootMode, TheRequestedModeIsHandedOverOnceWithTheCapsuleFile) {
     EXPECT_EQ(GetBootMode(), BOOT_IN_RECOVERY_MODE);
 }
 
+// A mode that the firmware does not let the board clear (an authenticated variable) would hold every start in it.
+TEST_F(BoardBootMode, ARequestThatCannotBeClearedIsLeftAlone) {
+    SetBootMode(BOOT_WITH_FULL_CONFIGURATION);
+    StoreVariable(board::BOOT_MODE_VARIABLE_NAME, board::BOOT_MODE_VARIABLE_GUID,
+                  ToBytes(AsBytes(uint32_t{BOOT_ON_FLASH_UPDATE})),
+                  VARIABLE_STORED_RUNTIME | EFI_VARIABLE_TIME_BASED_AUTHENTICATED_WRITE_ACCESS);
+    board::ApplyRequestedBootMode();
+    EXPECT_EQ(GetBootMode(), BOOT_WITH_FULL_CONFIGURATION);
+    EXPECT_THAT(DebugLog(),
+                testing::HasSubstr("Board: the boot mode 12 cannot be cleared: Write Protected; it is left alone"));
+}
+
 } // namespace
 } // namespace host

@@ -4,10 +4,13 @@ import re
 import struct
 import subprocess
 from pathlib import Path
+from uuid import UUID
+
+import pytest
 
 from tools.guest.disks import REMOVABLE_LOADER, Disk
 from tools.guest.guest import guest_program
-from tools.guest.variable_store import GLOBAL_VARIABLE_GUID
+from tools.guest.variable_store import ALL_ACCESS, GLOBAL_VARIABLE_GUID
 
 BOOT_MENU = "Reboot Into Firmware Interface"
 SETUP_ENTERED = "Progress code 03050007"
@@ -15,6 +18,12 @@ LOGO_AREA = (307, 140, 716, 447)
 HINT_AREA = (316, 689, 708, 708)
 BOX_MIDDLE = (380, 340)
 SECOND_BUTTON = (528, 412)
+UPDATE_REQUEST_GUID = UUID("96569704-FCF8-4D11-9972-95C0E1FF65B7")
+BOOT_FLOW_GUID = UUID("EF152FB4-7B2F-427D-BDB4-7E0A05826E64")
+BOARD_BOOT_MODE_GUID = UUID("C4B1E6A8-3F57-4D92-8A0C-71D59E2B46F3")
+# Runtime access and time-based authenticated writes: a variable that an operating system may create for itself, and
+# that the firmware lets nobody write or delete without its signature.
+AUTHENTICATED = 0x27
 
 
 def node(kind: int, subtype: int, data: bytes = b"") -> bytes:
@@ -155,3 +164,36 @@ def test_a_loader_asks_the_user_through_the_post_boxes(guest):
     guest.wait_for_screen(shows(BOX_MIDDLE, red), "the notice")
     guest.press("ret")
     guest.wait_for_log("Boxes: notice Success, answer 0")
+
+
+@pytest.mark.parametrize("name, guid, value, attributes, logged", [
+    ("EnterWyxUpdate", UPDATE_REQUEST_GUID, b"\1", AUTHENTICATED,
+     "Updater: the update request cannot be cleared: Security Violation; it is left alone"),
+    ("BootFlow", BOOT_FLOW_GUID, struct.pack("<I", 7), ALL_ACCESS, "Post: a BootFlow stored with attributes 7 is deleted"),
+    ("BootFlow", BOOT_FLOW_GUID, struct.pack("<I", 4), ALL_ACCESS, "Post: a BootFlow stored with attributes 7 is deleted"),
+    ("OsIndications", GLOBAL_VARIABLE_GUID, struct.pack("<Q", 1), AUTHENTICATED,
+     "Post: the request for setup in OsIndications cannot be cleared: Security Violation; it is left alone"),
+    ("BoardBootMode", BOARD_BOOT_MODE_GUID, struct.pack("<I", 0x12), AUTHENTICATED,
+     "Board: the boot mode 12 cannot be cleared: Write Protected; it is left alone"),
+], ids=["update request", "hand-over flow", "setup flow", "boot to firmware", "board's flash-update mode"])
+def test_a_request_for_one_start_that_the_firmware_keeps_holds_no_start(guest, name, guid, value, attributes, logged):
+    """Planted as an operating system, an older firmware or damage leaves them: the disk boots without a key, DEL
+    opens setup and not the updater, and the log says what was deleted or left alone."""
+    guest.add_boot_program("loader_probe_app")
+    guest.variables.set(name, guid, value, attributes=attributes)
+    guest.power_on()
+    for start, key in enumerate([None, "delete", None]):
+        guest.wait_for_log("Board: powered on")
+        if key:
+            guest.press_until_log(key, "Setup: started")
+            guest.wait_for_log("Setup: ready")
+        else:
+            guest.wait_for_log("Probe: done")
+        log = guest.log[guest.log.rindex("Board: powered on"):]
+        assert "Updater: open" not in log
+        if not key:
+            assert "Setup: started" not in log[:log.index("Probe: done")]
+        if start == 0:
+            assert logged in log
+        guest.reset()
+    assert (guest.variables.find(name, guid) is not None) == (attributes == AUTHENTICATED)

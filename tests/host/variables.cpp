@@ -25,6 +25,9 @@ auto Find(std::u16string_view name, const EFI_GUID& guid) {
                         [&](const Variable& each) { return each.name == name && each.guid == guid; });
 }
 
+// The count-based kind that newer firmware no longer takes, and the time-based one.
+constexpr uint32_t AUTHENTICATED_WRITE_ACCESS = 0x10 | EFI_VARIABLE_TIME_BASED_AUTHENTICATED_WRITE_ACCESS;
+
 bool IsNonVolatile(const Variable& variable) {
     return (variable.attributes & EFI_VARIABLE_NON_VOLATILE) != 0;
 }
@@ -50,16 +53,18 @@ EFI_STATUS EFIAPI SetVariable(const char16_t* name, const EFI_GUID* guid, uint32
     const auto variable = Find(name, *guid);
     const bool exists = variable != gVariables.end();
     if (name[0] == 0 || (size != 0 && data == nullptr) ||
-        (exists && attributes != 0 && attributes != variable->attributes))
+        (exists && attributes != 0 && attributes != variable->attributes) ||
+        (attributes != 0 && (attributes & EFI_VARIABLE_BOOTSERVICE_ACCESS) == 0))
         return EFI_INVALID_PARAMETER;
+    // Nothing here signs a write, which an authenticated variable needs even to be deleted.
+    if (((exists ? variable->attributes : 0) | attributes) & AUTHENTICATED_WRITE_ACCESS)
+        return attributes == 0 ? EFI_WRITE_PROTECTED : EFI_SECURITY_VIOLATION;
     if (size == 0 || attributes == 0) {
         if (!exists)
             return EFI_NOT_FOUND;
         gVariables.erase(variable);
         return EFI_SUCCESS;
     }
-    if ((attributes & EFI_VARIABLE_BOOTSERVICE_ACCESS) == 0)
-        return EFI_INVALID_PARAMETER;
     StoreVariable(name, *guid, ToBytes({static_cast<const uint8_t*>(data), size}), attributes);
     return EFI_SUCCESS;
 }

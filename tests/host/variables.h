@@ -1,4 +1,5 @@
-// The variable store. As in real firmware, a variable keeps its attributes until it is deleted.
+// The variable store. As in real firmware, a variable keeps its attributes until it is deleted, no write reaches one
+// without boot-service access, and an authenticated one cannot be written or deleted, since nothing signs a write.
 #pragma once
 
 #include <optional>

@@ -449,9 +449,11 @@ TEST_F(UpdaterTest, ARequestThatTheOperatingSystemStoredIsClearedWithItsAttribut
     }
 }
 
-// However the updater was asked for, a request that cannot be cleared is logged and the updater still runs.
-TEST_F(UpdaterTest, ARequestThatCannotBeClearedDoesNotStopTheUpdater) {
+// In the board's boot modes a request that cannot be cleared is logged and the updater still runs.
+TEST_F(UpdaterTest, ARequestThatCannotBeClearedDoesNotStopTheUpdaterOfABootMode) {
     for (const UpdaterRoad& boot : UpdaterRoads()) {
+        if (boot.mode == BOOT_WITH_FULL_CONFIGURATION)
+            continue;
         RunOneBoot([&] {
             SetBootMode(boot.mode, boot.capsule);
             StoreVariable(UPDATE_REQUEST_VARIABLE_NAME, UPDATE_REQUEST_VARIABLE_GUID, {1}, VARIABLE_STORED_BOOT);
@@ -465,6 +467,42 @@ TEST_F(UpdaterTest, ARequestThatCannotBeClearedDoesNotStopTheUpdater) {
             EXPECT_THAT(DebugLog(), HasSubstr("Updater: the update request stays set: Write Protected"));
             EXPECT_THAT(DebugLog(), testing::Not(HasSubstr("Setup: ended"))) << boot.mode;
         });
+    }
+}
+
+// A request opens the updater only when it can be cleared, else it would open at every start. One that no write
+// reaches (stored without boot-service access) is deleted and opens it once; one that the firmware refuses to clear
+// (authenticated, as an operating system may store its own, or locked) is left alone and setup opens as without it.
+TEST_F(UpdaterTest, ARequestOpensTheUpdaterOnlyWhenItCanBeCleared) {
+    const struct {
+        uint32_t attributes;
+        bool locked;
+        std::string refusal; // empty: the updater opens
+    } cases[] = {
+        {EFI_VARIABLE_NON_VOLATILE, false, ""},
+        {EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_RUNTIME_ACCESS, false, ""},
+        {VARIABLE_STORED_BOOT | EFI_VARIABLE_TIME_BASED_AUTHENTICATED_WRITE_ACCESS, false, "Security Violation"},
+        {VARIABLE_STORED_RUNTIME | EFI_VARIABLE_TIME_BASED_AUTHENTICATED_WRITE_ACCESS, false, "Security Violation"},
+        {VARIABLE_STORED_BOOT, true, "Write Protected"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.attributes);
+        for (const bool firstStart : {true, false}) {
+            RunOneBoot([&] {
+                if (firstStart)
+                    StoreVariable(UPDATE_REQUEST_VARIABLE_NAME, UPDATE_REQUEST_VARIABLE_GUID, {1}, each.attributes);
+                if (each.locked)
+                    ProtectVariable(UPDATE_REQUEST_VARIABLE_NAME);
+                EnterSetup();
+                EXPECT_EQ(Shows("Please select the BIOS update method."), firstStart && each.refusal.empty());
+                if (!each.refusal.empty())
+                    EXPECT_THAT(DebugLog(), HasSubstr("Updater: the update request cannot be cleared: " + each.refusal +
+                                                      "; it is left alone"));
+            });
+        }
+        const bool cleared = each.refusal.empty();
+        EXPECT_EQ(StoredVariable(UPDATE_REQUEST_VARIABLE_NAME, UPDATE_REQUEST_VARIABLE_GUID),
+                  Bytes{static_cast<uint8_t>(cleared ? 0 : 1)});
     }
 }
 

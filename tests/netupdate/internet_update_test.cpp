@@ -112,20 +112,41 @@ TEST_F(InternetUpdateTest, WithTheNetworkStackOffYesTurnsItOnAndResetsIntoTheUpd
     EXPECT_EQ(attributes, VARIABLE_STORED_BOOT);
 }
 
-// After the updater cleared a request that the operating system stored, the request is set again with the attributes
-// that the firmware holds for it, or the machine would not reset into the updater.
-TEST_F(InternetUpdateTest, TheRequestIsSetAgainWithTheAttributesThatTheOperatingSystemChose) {
-    RunOneBoot([&] {
-        SetNetworkStack(0, 0);
-        StoreVariable(UPDATE_REQUEST_VARIABLE_NAME, UPDATE_REQUEST_VARIABLE_GUID, {0}, VARIABLE_STORED_RUNTIME);
-        Start();
-        Click("Yes");
-        ASSERT_TRUE(GetMachine().RunToEnd());
-        EXPECT_EQ(GetMachine().Reset(), EfiResetCold);
-    });
-    uint32_t attributes = 0;
-    EXPECT_EQ(ReadVariableAs<uint8_t>(UPDATE_REQUEST_VARIABLE_NAME, UPDATE_REQUEST_VARIABLE_GUID, &attributes), 1);
-    EXPECT_EQ(attributes, VARIABLE_STORED_RUNTIME);
+// The request must outlive the reset that turns the network on. It keeps the attributes that an operating system
+// chose; a copy that would be gone after the reset, or that no write reaches, is stored anew. One that the firmware
+// refuses to write (an authenticated variable) is told, and the machine still resets to turn the network on.
+TEST_F(InternetUpdateTest, TheRequestOutlivesTheResetOrTheUserIsTold) {
+    constexpr uint32_t AUTHENTICATED = VARIABLE_STORED_RUNTIME | EFI_VARIABLE_TIME_BASED_AUTHENTICATED_WRITE_ACCESS;
+    const struct {
+        uint32_t stored;
+        uint32_t after;
+    } cases[] = {
+        {VARIABLE_STORED_RUNTIME, VARIABLE_STORED_RUNTIME},
+        {VARIABLE_VOLATILE_RUNTIME, VARIABLE_STORED_BOOT},
+        {VARIABLE_VOLATILE_BOOT, VARIABLE_STORED_BOOT},
+        {EFI_VARIABLE_NON_VOLATILE, VARIABLE_STORED_BOOT},
+        {AUTHENTICATED, AUTHENTICATED},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.stored);
+        RunOneBoot([&] {
+            SetNetworkStack(0, 0);
+            StoreVariable(UPDATE_REQUEST_VARIABLE_NAME, UPDATE_REQUEST_VARIABLE_GUID, {0}, each.stored);
+            Start();
+            Click("Yes");
+            const bool told = Shows("WYX Update could not be set to open by itself after the restart.");
+            EXPECT_EQ(told, each.stored == AUTHENTICATED);
+            if (told)
+                Click("Ok");
+            ASSERT_TRUE(GetMachine().RunToEnd());
+            EXPECT_EQ(GetMachine().Reset(), EfiResetCold);
+        });
+        uint32_t attributes = 0;
+        EXPECT_EQ(ReadVariableAs<uint8_t>(UPDATE_REQUEST_VARIABLE_NAME, UPDATE_REQUEST_VARIABLE_GUID, &attributes),
+                  each.stored == AUTHENTICATED ? 0 : 1);
+        EXPECT_EQ(attributes, each.after);
+        EXPECT_EQ(StoredVariable(u"NetworkStackVar", NETWORK_STACK_GUID).value()[0], 1);
+    }
 }
 
 TEST_F(InternetUpdateTest, AStackThatIsHalfOnIsAskedAboutAndUnreadableSettingsChangeNothing) {

@@ -11,6 +11,7 @@
 #include "resources/strings/text_mode.h"
 #include "tests/host/clock.h"
 #include "tests/host/hardware.h"
+#include "tests/host/reports.h"
 #include "tests/support/post_fixture.h"
 #include "tests/support/test_images.h"
 
@@ -133,6 +134,47 @@ TEST_F(PostFlow, OtherRequestsForSetup) {
     StoreBootFlow(BOOT_FLOW_BOOT_POPUP);
     StoreVariable(u"TPMBootFlow", TPM_BOOT_FLOW_VARIABLE_GUID, ToBytes(AsBytes(BOOT_FLOW_BOOT_TO_SETUP)));
     EXPECT_THAT(RunToEnd(), ElementsAre("setup"));
+}
+
+// A request meant for one start is acted on only when it can be cleared, or it would be acted on at every start. A
+// copy of the driver's own flow that outlives resets, as an operating system or an older firmware leaves it, is
+// deleted when it can be; a request that the firmware refuses to clear (an authenticated variable, which an operating
+// system can create) is left alone. Either way the log says so and the option boots.
+TEST_F(PostFlow, ARequestForOneStartThatOutlivesItIsNotActedOn) {
+    constexpr uint32_t AUTHENTICATED = VARIABLE_STORED_RUNTIME | EFI_VARIABLE_TIME_BASED_AUTHENTICATED_WRITE_ACCESS;
+    const struct {
+        std::u16string name;
+        EFI_GUID guid;
+        Bytes value;
+        uint32_t attributes;
+        std::string logged;
+    } cases[] = {
+        {BOOT_FLOW_VARIABLE_NAME, BOOT_FLOW_VARIABLE_GUID, ToBytes(AsBytes(BOOT_FLOW_BOOT_TO_SETUP)),
+         VARIABLE_STORED_RUNTIME, "Post: a BootFlow stored with attributes 7 is deleted"},
+        {BOOT_FLOW_VARIABLE_NAME, BOOT_FLOW_VARIABLE_GUID, ToBytes(AsBytes(BOOT_FLOW_BOOT_POPUP)), VARIABLE_STORED_BOOT,
+         "Post: a BootFlow stored with attributes 3 is deleted"},
+        {BOOT_FLOW_VARIABLE_NAME, BOOT_FLOW_VARIABLE_GUID, ToBytes(AsBytes(BOOT_FLOW_FLASH_UPDATE)),
+         EFI_VARIABLE_NON_VOLATILE, "Post: a BootFlow stored with attributes 1 is deleted"},
+        {BOOT_FLOW_VARIABLE_NAME, BOOT_FLOW_VARIABLE_GUID, ToBytes(AsBytes(BOOT_FLOW_HAND_OFF)), AUTHENTICATED,
+         "Post: a BootFlow stored with attributes 27 cannot be deleted: Write Protected; it is left alone"},
+        {u"OsIndications", EFI_GLOBAL_VARIABLE_GUID, ToBytes(AsBytes(uint64_t{1})), AUTHENTICATED,
+         "Post: the request for setup in OsIndications cannot be cleared: Security Violation; it is left alone"},
+        {UPDATE_REQUEST_VARIABLE_NAME,
+         UPDATE_REQUEST_VARIABLE_GUID,
+         {1},
+         AUTHENTICATED,
+         "Updater: the update request cannot be cleared: Security Violation; it is left alone"},
+    };
+    AddOption(1);
+    for (const auto& each : cases) {
+        RunOneBoot([&] {
+            StoreVariable(each.name, each.guid, each.value, each.attributes);
+            EXPECT_EQ(RunToEnd().at(0), "1") << each.logged;
+            EXPECT_THAT(DebugLog(), testing::HasSubstr(each.logged));
+            EXPECT_EQ(StoredVariable(each.name, each.guid).has_value(), each.attributes == AUTHENTICATED)
+                << each.logged;
+        });
+    }
 }
 
 TEST_F(PostFlow, AFlowThatKeepsTheUserInSetupBootsSomeoneWhoMayNotEnterIt) {
