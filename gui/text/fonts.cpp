@@ -91,8 +91,13 @@ Glyph LoadGlyph(const TextFont& font, char32_t character) {
     SkPaint paint;
     PrepareGlyphPaint(paint, glyph.typeface, font);
     SkScalar width = 0;
-    paint.getTextWidths(&glyph.index, sizeof(glyph.index), &width);
+    SkRect ink = SkRect::MakeEmpty();
+    paint.getTextWidths(&glyph.index, sizeof(glyph.index), &width, &ink);
     glyph.advance = SkScalarRoundToInt(width);
+    if (!ink.isEmpty()) {
+        glyph.inkLeft = ink.left();
+        glyph.inkRight = ink.right();
+    }
     return glyph;
 }
 

@@ -29,6 +29,10 @@ struct Glyph {
     SkTypeface* typeface = nullptr; // good until the font table changes
     uint16_t index = 0;
     int32_t advance = 0; // in whole pixels, as hinting leaves it
+    // What its ink covers across, from where it starts; a glyph may reach out of its advance on either side. Both are
+    // 0 for a glyph without ink.
+    float inkLeft = 0;
+    float inkRight = 0;
 };
 
 // The glyph of a character, from the font itself or from the first fallback font that has it.

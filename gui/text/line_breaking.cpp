@@ -1,5 +1,8 @@
 #include "gui/text/line_breaking.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr char16_t FIRST_HIGH_SURROGATE = 0xD800;
@@ -38,6 +41,22 @@ int32_t MeasureTextWidth(std::u16string_view text, const TextFont& font) {
         width += TakeGlyph(text, index, font).advance;
     }
     return width;
+}
+
+InkOverhang MeasureInkOverhang(std::u16string_view text, const TextFont& font) {
+    float left = 0;
+    float right = 0;
+    int32_t x = 0;
+    for (size_t index = 0; index < text.size();) {
+        const Glyph glyph = TakeGlyph(text, index, font);
+        if (glyph.inkRight > glyph.inkLeft) {
+            left = std::min(left, static_cast<float>(x) + glyph.inkLeft);
+            right = std::max(right, static_cast<float>(x) + glyph.inkRight);
+        }
+        x += glyph.advance;
+    }
+    return {static_cast<int32_t>(std::ceil(-left)),
+            static_cast<int32_t>(std::ceil(std::max(0.0f, right - static_cast<float>(x))))};
 }
 
 size_t BreakLineByChars(std::u16string_view text, const TextFont& font, float width) {

@@ -5,6 +5,8 @@
 #include "SkCanvas.h"
 #include "SkMaskFilter.h"
 
+#include <algorithm>
+
 namespace {
 
 // Room below the last line of a fitted view.
@@ -136,13 +138,25 @@ void CTextElement::ArrangeLayout() {
     box = AlignVertically(box, m_layout.GetTextHeight());
 
     // Horizontal alignment measures the text as if it were one line.
+    const int32_t textWidth = MeasureTextWidth(m_layout.GetPlainText(), m_font);
     if (m_horizontalAlign == ALIGN_CENTER || m_horizontalAlign == ALIGN_END) {
-        const int32_t textWidth = MeasureTextWidth(m_layout.GetPlainText(), m_font);
         const int32_t halfWidth = width / 2;
         box.left = m_horizontalAlign == ALIGN_END ? static_cast<float>(width - textWidth)
                                                   : static_cast<float>(halfWidth) - static_cast<float>(textWidth) / 2;
     }
+    m_inkShift = FindInkShift(box.left, width, textWidth);
+    box.left += m_inkShift;
+    box.right += m_inkShift;
     m_layout.SetBox(box);
+}
+
+// Ink may reach out of the text's width: a J's hook starts left of the J. When the view has room for all of the ink,
+// the text moves just so far that none of it is cut; its lines break as before.
+float CTextElement::FindInkShift(float left, int32_t width, int32_t textWidth) const {
+    const InkOverhang overhang = MeasureInkOverhang(m_layout.GetPlainText(), m_font);
+    const auto first = static_cast<float>(overhang.left);
+    const auto last = static_cast<float>(width - textWidth - overhang.right);
+    return first <= last ? std::clamp(left, first, last) - left : 0.0f;
 }
 
 void CTextElement::FitView() {
@@ -165,7 +179,9 @@ void CTextElement::FitView() {
         view.SetHeight(static_cast<int32_t>(layout.GetTextHeight()) + 2 * m_margin.y + FITTED_EXTRA_HEIGHT + glowRoom);
     }
     if (fitBoth || !view.AutoHeight()) {
-        view.SetWidth(MeasureTextWidth(layout.GetPlainText(), m_font) + 2 * m_margin.x - m_widthReduction + glowRoom);
+        const InkOverhang overhang = MeasureInkOverhang(layout.GetPlainText(), m_font);
+        view.SetWidth(MeasureTextWidth(layout.GetPlainText(), m_font) + overhang.left + overhang.right +
+                      2 * m_margin.x - m_widthReduction + glowRoom);
     }
 }
 
@@ -178,10 +194,10 @@ void CTextElement::OnPaint(SkCanvas& canvas) {
         PaintEmptyCaret(canvas, paint);
         return;
     }
+    ArrangeLayout();
     if (GetView().DrawGlow()) {
         PaintGlow(canvas);
     }
-    ArrangeLayout();
     m_layout.Draw(canvas, paint);
 }
 
@@ -196,7 +212,7 @@ void CTextElement::PaintGlow(SkCanvas& canvas) const {
 
     const auto offset = static_cast<float>(radius);
     TextBox box = MakeBox(GetView().Width(), GetView().Height());
-    box = {box.left + offset, box.top + offset, box.right + offset, box.bottom + offset};
+    box = {box.left + offset + m_inkShift, box.top + offset, box.right + offset + m_inkShift, box.bottom + offset};
     CTextLayout layout;
     LoadLayout(layout, m_multiLine ? LineMode::LinesByWords : LineMode::FirstLineByWords, box);
     layout.SetBox(AlignVertically(box, layout.GetTextHeight()));

@@ -47,6 +47,7 @@ private:
     void LoadLayout(CTextLayout& layout, LineMode mode, const TextBox& box) const;
     TextBox AlignVertically(TextBox box, float textHeight) const;
     void ArrangeLayout();
+    float FindInkShift(float left, int32_t width, int32_t textWidth) const;
     void FitView();
     void PaintGlow(SkCanvas& canvas) const;
     void PaintEmptyCaret(SkCanvas& canvas, const SkPaint& paint);
@@ -61,6 +62,8 @@ private:
     int32_t m_leftIndent = 0;
     int32_t m_widthReduction = 0;
     int32_t m_blurRadius = 0;
+    // How far the last arrangement moved the text to keep its ink inside the view.
+    float m_inkShift = 0;
     int32_t m_glowSize = 4;
     Color m_glowColor = 0xFF000000;
     size_t m_caretIndex = 0;

@@ -1,4 +1,4 @@
-"""Every page of the advanced mode with its sub-pages, the help and the updater, in each language.
+"""Every page of the advanced mode with its sub-pages, the help, the updater and its dialogs, in each language.
 
 A text that no longer fits its view, or a character that no font has, is logged as a "Text: …" line when it is drawn;
 each row is drawn as the focus walks down its page, with its help beside it. The last screen of each page is kept
@@ -43,13 +43,18 @@ def open_row(guest: Guest, row: int) -> str | None:
 
 
 def visit_the_updater(guest: Guest, language: str) -> None:
-    """From the Tool page: the updater's method dialog, then the updater's page."""
+    """From the Tool page: the updater's method dialog, the updater's page, then the question whether to leave it."""
     guest.press("home", "ret")
     guest.wait_for_log("Updater: open")
     guest.wait_for_log("Setup: dialog ")
     guest.wait_for_still_screen().save(PICTURES / f"{language}-updater-method.png")
     guest.press("esc")
-    guest.wait_for_still_screen().save(PICTURES / f"{language}-updater.png")
+    page = guest.wait_for_still_screen()
+    page.save(PICTURES / f"{language}-updater.png")
+    guest.press("esc")
+    guest.wait_for_log("Setup: dialog ")
+    guest.wait_for_change(page)
+    guest.wait_for_still_screen().save(PICTURES / f"{language}-updater-leave.png")
 
 
 @pytest.mark.parametrize("language", LANGUAGES)

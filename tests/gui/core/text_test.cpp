@@ -138,6 +138,29 @@ TEST_F(Text, AlignsFitsAndGlows) {
     EXPECT_EQ(view.Height(), 34);
 }
 
+// The western font's J hangs to the left of where it starts, below the baseline.
+TEST_F(Text, AGlyphThatHangsOutOfItsAdvanceKeepsItsInkInsideTheView) {
+    element.SetFontSize(14);
+    element.SetMargins(20, 0);
+    const Rect whole = Show(u"Ja");
+    ASSERT_LT(whole.left, 20) << "the J no longer hangs out, and this shows nothing";
+    element.SetMargins(0, 0);
+
+    const struct {
+        bool fitted;
+        Alignment align;
+    } cases[] = {{true, ALIGN_START}, {true, ALIGN_CENTER}, {false, ALIGN_START}, {false, ALIGN_END}};
+    for (const auto& each : cases) {
+        view.SetSize(400, 40);
+        view.SetAutoSizeEnabled(each.fitted);
+        element.SetHorizontalAlign(each.align);
+        const Rect shown = Show(u"Ja");
+        EXPECT_EQ(shown.Width(), whole.Width()) << &each - cases;
+        EXPECT_TRUE(view.GetScreenRect().Contains(shown)) << &each - cases;
+    }
+    EXPECT_EQ(DebugLog().find("Text: "), std::string::npos) << DebugLog();
+}
+
 TEST_F(Text, SixtyLinesAreAllDrawnFromTheElementsOwnCopy) {
     element.SetFontSize(8);
     view.SetAutoHeight(true);
